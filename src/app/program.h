@@ -1,0 +1,63 @@
+// The program state: every table and variable that lives for the whole run,
+// owned by one object created at start-up and passed by reference. A test
+// builds a fresh one in one line: `Program p(console);`.
+#pragma once
+
+#include <string>
+
+#include "entry/sheet.h"
+#include "report/report_state.h"
+#include "ui/colour_scheme.h"
+#include "ui/console.h"
+#include "ui/frame.h"
+#include "ui/list_menu.h"
+#include "ui/menu_bar.h"
+#include "ui/message_box.h"
+#include "ui/screen_window.h"
+#include "units/catalogue.h"
+#include "units/constants.h"
+
+namespace hydrel {
+
+struct Program {
+  // Builds the catalogue and the constants and fixes the colour scheme from
+  // the console's display type and command line.
+  explicit Program(Console& console)
+      : con(console),
+        scheme(MakeColourScheme(console.DisplayType(),
+                                console.CommandLine().find("/B") != std::string::npos)),
+        frame(console, report.Destination),
+        menuBar(console),
+        listMenu(console),
+        messageBox(console),
+        windows(console) {
+    LineWidth = BuildQuantityCatalogue(catalogue, UnitSystem);
+    ValueColumn = LineWidth + 6;
+    ValueWidth = 69 - LineWidth;
+    InitConstants(constants);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  Console& con;
+  ColourScheme scheme;
+  Catalogue catalogue;
+  int UnitSystem = kImperial;
+  int LineWidth = 44;
+  int ValueColumn = 50;  // first column of every value field
+  int ValueWidth = 25;   // width of a result field
+  Constants constants;
+  Sheet sheet;
+  ReportState report;
+  ScreenFrame frame;
+  MenuBar menuBar;
+  ListMenu listMenu;
+  MessageBox messageBox;
+  ScreenWindows windows;
+
+  std::string VersionText = "11 January 1992";
+  std::string ProgramName = "Hydrel";
+  std::string TitleText = " Hydrel ";
+};
+
+}  // namespace hydrel

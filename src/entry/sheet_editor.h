@@ -1,0 +1,20 @@
+// The sheet editor: fields typed, checked and committed row by row; returns
+// when the inputs are complete or the user holds Alt.
+#pragma once
+
+#include <string>
+
+namespace hydrel {
+
+struct Program;
+
+// Runs the sheet with the row bounds in p.sheet. cursorColumn is the flow
+// case's value column (set to ValueColumn before the first call).
+void EditSheet(Program& p, int& cursorColumn);
+// Draws every result row from SheetLine and ResultText.
+void ShowResults(Program& p);
+// Waits for one key as key text ("0" + scan code for an extended key); sets
+// LeaveSheet to -1 and returns "" when Alt is held.
+void ReadKey(Program& p, std::string& keyText);
+
+}  // namespace hydrel

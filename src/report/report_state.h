@@ -1,0 +1,16 @@
+// What the report subsystem keeps for the whole run.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace hydrel {
+
+struct ReportState {
+  std::string Destination;  // ReportDestination: "PRN", "NAME.prn" or "" at start
+  int PageLines = 0;        // lines used on the current printer page
+  // ReportHeader [row 0..3][column 0..2]: column 1 labels, column 2 values.
+  std::array<std::array<std::string, 3>, 4> Header;
+};
+
+}  // namespace hydrel

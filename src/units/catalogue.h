@@ -1,0 +1,56 @@
+// The quantity catalogue: label, unit labels, display masks and conversion
+// factors of every quantity in both unit systems.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace hydrel {
+
+inline constexpr int kImperial = 1;
+inline constexpr int kMetric = 2;
+inline constexpr int kQuantityCount = 31;   // quantity numbers 0..30
+inline constexpr int kTemperatureMarker = 1024;
+
+// Quantity numbers used by the flow cases.
+namespace qty {
+inline constexpr int LineDescription = 0, MassFlowRate = 1, VolumeFlowRate = 2,
+                     SpecificGravity = 3, LiquidViscosity = 4, VapourViscosity = 5,
+                     PipeDiameter = 6, ReynoldsNumber = 7, PressureDrop = 8, Velocity = 9,
+                     LiquidDensity = 10, VapourDensity = 11, Temperature = 12,
+                     MolecularWeight = 13, EquivalentLength = 14, UpstreamPressureAbs = 15,
+                     DownstreamPressureAbs = 16, Compressibility = 17, SpecificHeatRatio = 18,
+                     CriticalPressure = 19, MachNumber = 20, UpstreamPressureGauge = 21,
+                     DownstreamPressureGauge = 22, SurfaceTension = 23, LiquidMassFlowRate = 24,
+                     VapourMassFlowRate = 25, BakerParameters = 26, GWParameters = 27,
+                     InPlaceDensity = 28, AverageDensity = 29;
+}
+
+// Indexed [unit system 0..2][quantity 0..30]; unit system 0 is never used.
+struct Catalogue {
+  std::array<std::array<std::string, kQuantityCount>, 3> Line;  // label + unit + dots
+  std::array<std::array<std::string, kQuantityCount>, 3> Mask;
+  std::array<std::array<double, kQuantityCount>, 3> Factor{};
+  std::array<std::string, kQuantityCount> Label;  // bare labels
+  std::array<std::array<std::string, kQuantityCount>, 3> Unit;  // bare unit labels
+  int LineWidth = 0;  // 44
+};
+
+// Fills the catalogue, sets unitSystem to Imperial; returns LineWidth.
+int BuildQuantityCatalogue(Catalogue& catalogue, int& unitSystem);
+
+// The catalogue built once (read-only), for code that needs no program state.
+const Catalogue& StandardCatalogue();
+
+// Conversions (the temperature marker selects the temperature formulas).
+// Entered number in unit system with factor -> internal (Imperial) value.
+double EntryToInternal(double number, double factor);
+// Internal result -> displayed value (no temperature is ever a result).
+double InternalToDisplay(double value, double factor);
+// An input line's number from the system with factor `from` to the one with `to`.
+double ToggleValue(double number, double fromFactor, double toFactor);
+// An internal input value shown in a unit system (report lines):
+// the temperature marker gives (value * 5 - 160) / 9.
+double InternalToEntry(double value, double factor);
+
+}  // namespace hydrel

@@ -1,0 +1,33 @@
+// Number text and display masks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hydrel {
+
+// A leading blank (or "-"), then the digits: plain notation for ordinary
+// magnitudes, exponent notation ("1.5E-13") for very large or small ones.
+// NaN and infinities give a text that FormatWithMask turns into the overflow
+// form.
+std::string NumberToText(double value);
+
+// Lays a number text into a mask of "#" digit positions and at most one ".",
+// rounding half up on the digits. The result is exactly as long as the mask;
+// a number too wide gets "%" in its first position.
+std::string FormatWithMask(std::string_view numberText, std::string_view mask);
+
+// FormatWithMask(NumberToText(value), mask).
+std::string FormatValue(double value, std::string_view mask);
+
+// The numeric value of an entry text: blanks anywhere are ignored; an optional
+// "-", digits and at most one "." are read from the start; a text without a
+// leading number has the value 0.
+double TextValue(std::string_view text);
+
+// Text without leading and trailing blanks.
+std::string Trim(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+
+}  // namespace hydrel
