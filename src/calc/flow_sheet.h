@@ -1,0 +1,88 @@
+// The sheet layer of a flow case, shared by the data-entry sheet and the
+// command line so that both show the same texts to the last digit: which
+// quantities a case puts on its sheet, and the calculation of a complete
+// sheet into the result values and texts the sheet shows.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "calc/flow_case_id.h"
+#include "calc/flow_cases.h"
+#include "units/catalogue.h"
+
+namespace hydrel {
+
+// Table bounds of one sheet (as the sheet tables use them; entry 0 unused).
+inline constexpr int kFlowMaxInputLines = 10;
+inline constexpr int kFlowMaxResults = 10;
+inline constexpr int kFlowFirstRow = 6;
+
+inline constexpr std::string_view kOutsideRange = "Outside Range";
+inline constexpr std::string_view kSonicFlow = "Sonic Flow";
+// The advice a choked line shows in place of its three results (25 characters each).
+inline constexpr std::array<std::string_view, 3> kChokedAdvice = {
+    "Sonic velocity either :- ", "   Reduce Flowrate or,   ", "   Increase Diameter     "};
+
+inline constexpr int kFlowCaseCount = 5;
+
+struct FlowCaseLayout {
+  FlowCaseId id;
+  std::string_view title;  // centred on row 3
+  int inputLines = 0;      // sheet input lines, line 1 (the description) included
+  std::array<int, kFlowMaxInputLines + 1> lineQuantity{};    // [sheet line 1..inputLines]
+  int results = 0;
+  std::array<int, kFlowMaxResults + 1> resultQuantity{};     // [result 1..results]
+
+  // Screen rows of the sheet (FirstRow 6, one blank row between inputs and results).
+  int FirstRow() const { return kFlowFirstRow; }
+  int LastInputRow() const { return kFlowFirstRow + inputLines - 1; }
+  int FirstResultRow() const { return LastInputRow() + 2; }
+  int LastResultRow() const { return FirstResultRow() + results - 1; }
+  // Sheet line of result t.
+  int ResultLine(int t) const { return inputLines + 1 + t; }
+};
+
+const FlowCaseLayout& FlowCaseLayoutOf(FlowCaseId id);
+
+// The case's own outputs, intermediate quantities included.
+using FlowCaseDetails = std::variant<NonCompressibleVapourResult, UpstreamResult,
+                                     DownstreamResult, LiquidResult, TwoPhaseResult>;
+
+struct FlowSheetResults {
+  int results = 0;
+  // False when the advice texts of a choked line replaced the results: the
+  // sheet then keeps its ResultValue entries as they were.
+  bool valuesPublished = true;
+  std::array<double, kFlowMaxResults + 1> ResultValue{};      // [1..results], unit system shown
+  std::array<std::string, kFlowMaxResults + 1> ResultText;    // [1..results], as the sheet shows them
+  std::array<bool, kFlowMaxResults + 1> outsideRange{};       // text is "Outside Range"
+  std::string_view regime;   // "Turbulent"/"Laminar" where the case shows it, else ""
+  bool choked = false;       // advice texts shown
+  bool sonicFlow = false;    // "Sonic Flow" shown
+  bool ok = true;            // the case's own verdict (domain and loops)
+  FlowCaseDetails details;
+};
+
+// Calculates a complete sheet. sheetValue holds the Imperial input values by
+// sheet line (entries 2..inputLines are read; SheetValue of the sheet);
+// roughnessFt and patmPsi are the constants in internal units; unitSystem
+// selects the factors and masks the results are published with.
+// ResultValue[t] = internal value / factor; ResultText[t] = the value laid
+// into the line's mask, leading blanks removed, then the case's additions
+// (regime, Baker Y, vapour fraction, advice texts, "Sonic Flow"), and
+// "Outside Range" for a text that did not fit or a result that is flagged.
+FlowSheetResults CalculateFlowSheet(FlowCaseId id,
+                                    const std::array<double, kFlowMaxInputLines + 1>& sheetValue,
+                                    double roughnessFt, double patmPsi, int unitSystem,
+                                    const Catalogue& catalogue);
+
+// The same into existing storage (no allocation of a new result object).
+void CalculateFlowSheet(FlowCaseId id,
+                        const std::array<double, kFlowMaxInputLines + 1>& sheetValue,
+                        double roughnessFt, double patmPsi, int unitSystem,
+                        const Catalogue& catalogue, FlowSheetResults& out);
+
+}  // namespace hydrel
