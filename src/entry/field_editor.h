@@ -1,0 +1,147 @@
+// The field-editing engine shared by the data-entry sheet and the constants
+// window: one field at a time, typed under the rules of its display mask.
+//
+// The engine knows nothing of sheets: no description line, no result rows, no
+// message area and no limit test. A caller sets a field up, feeds it the key
+// texts it reads (ReadKey), handles the keys the engine does not take (Up,
+// Down, Enter, PgUp, PgDn, Esc, ...) and commits the text itself.
+//
+//   FieldEditor field(p.con, p.sheet.InsertMode);
+//   field.SetUp(text, mask, FieldKind::Unsigned, row, column, column, 31);
+//   field.Draw();
+//   for (;;) {
+//     field.PlaceCursor();
+//     ReadKey(p, key);
+//     if (!field.HandleKey(key)) { ... commit on Up/Down/Enter/Esc ... }
+//   }
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace hydrel {
+
+class Console;
+
+// Key texts as ReadKey produces them: one character, or "0" and the scan
+// code's character for an extended key.
+namespace keytext {
+inline constexpr std::string_view Up = "0H", Down = "0P", Left = "0K", Right = "0M";
+inline constexpr std::string_view Home = "0G", End = "0O", PgUp = "0I", PgDn = "0Q";
+inline constexpr std::string_view Del = "0S", Ins = "0R", F1 = "0;";
+inline constexpr std::string_view Enter = "\r", Backspace = "\b", Esc = "\x1b";
+}  // namespace keytext
+
+// InsertMode values (shared by every numeric field of the run).
+inline constexpr int kOverwrite = 1;
+inline constexpr int kInsert = -1;
+
+// Where the digits of a display mask go ("#" digit position, at most one ".").
+struct MaskLayout {
+  int length = 0;             // characters in the mask
+  int pointIndex = -1;        // 0-based index of "." in the mask, -1 when it has none
+  int integerPositions = 0;   // characters before the ".", or the whole mask
+  int fractionPositions = 0;  // characters after the ".", or 0
+
+  bool HasPoint() const { return pointIndex >= 0; }
+  static MaskLayout Of(std::string_view mask);
+};
+
+// The mask with every "#" replaced by a blank, so that only the point shows.
+std::string BlankTemplate(std::string_view mask);
+
+enum class FieldKind {
+  Text,      // free text (the line description): any character " " to "~"
+  Unsigned,  // a number without sign
+  Signed,    // a number that may take a leading "-" (temperature, gauge pressure)
+};
+
+// The field text laid out for editing, exactly as long as the mask. Text: cut
+// or padded with blanks. A number on a mask with a point: the integer part
+// right-aligned against the point, the fraction part left-aligned after it,
+// each cut to its positions. A number on a mask without a point: kept at the
+// start of the field, padded with blanks.
+std::string AlignField(std::string_view text, const MaskLayout& layout, FieldKind kind);
+
+// Scan lines of the text cursor: 10..13 in insert mode, 13..13 in overwrite.
+void ApplyCursorShape(Console& console, int insertMode);
+
+class FieldEditor {
+ public:
+  // insertMode is the run's shared InsertMode (1 overwrite, -1 insert); Ins
+  // toggles it here for every field editor.
+  FieldEditor(Console& console, int& insertMode);
+
+  // Starts editing a field at (row, column), the field's first column;
+  // cursorColumn is the screen column the cursor starts on. text is aligned
+  // here but not drawn. attr is the attribute of every redraw (78 on the
+  // sheet, 31 in the constants window). A numeric field starts untouched
+  // when `untouched` is set: the first character it accepts blanks it first.
+  void SetUp(std::string_view text, std::string_view mask, FieldKind kind, int row, int column,
+             int cursorColumn, int attr, bool untouched = true);
+
+  // Handles one key text if it is an editing key: Left, Right, Home, End,
+  // Backspace, Del, Ins, or a single character " " to "~" (typed, or refused
+  // silently). Returns false for every other key, which is left to the caller
+  // and only ends the full and point-ended states.
+  bool HandleKey(std::string_view key);
+
+  // The single editing operations HandleKey dispatches to. Type returns
+  // whether the character was accepted (a refused one changes nothing).
+  bool Type(char c);
+  void Left();
+  void Right();
+  void Home();
+  void End();
+  void Backspace();
+  void Delete();
+  void ToggleInsert();
+
+  // Writes the field text at (row, column) in the field's attribute.
+  void Draw() const;
+  // Puts the console cursor on the cursor column of the field's row.
+  void PlaceCursor() const;
+
+  const std::string& Text() const { return text_; }
+  const std::string& Mask() const { return mask_; }
+  const MaskLayout& Layout() const { return layout_; }
+  FieldKind Kind() const { return kind_; }
+  int Row() const { return row_; }
+  int Column() const { return column_; }
+  int CursorColumn() const { return column_ + cursor_; }
+  void SetCursorColumn(int screenColumn);
+  // Replaces the field text as it stands (cut or padded to the mask length,
+  // not realigned) and ends every editing state; used after a commit.
+  void SetText(std::string_view text);
+  int Attr() const { return attr_; }
+  void SetAttr(int attr) { attr_ = attr; }
+
+  // Editing states (see field_editor.cpp for their rules).
+  bool Untouched() const { return untouched_; }
+  bool Full() const { return full_; }
+  bool PointEnded() const { return point_ended_; }
+
+ private:
+  int Last() const { return layout_.length - 1; }
+  bool IsNumeric() const { return kind_ != FieldKind::Text; }
+  bool Accepts(char c, const std::string& judged) const;
+  void TypeDecimalPoint();
+  void Put(char c);
+  void EndTransientStates() { full_ = false; point_ended_ = false; }
+
+  Console& con_;
+  int& insert_mode_;
+  std::string mask_;
+  MaskLayout layout_;
+  FieldKind kind_ = FieldKind::Text;
+  std::string text_;
+  int row_ = 1;
+  int column_ = 1;
+  int cursor_ = 0;  // 0-based offset of the cursor in the field
+  int attr_ = 78;
+  bool untouched_ = false;
+  bool full_ = false;
+  bool point_ended_ = false;
+};
+
+}  // namespace hydrel
