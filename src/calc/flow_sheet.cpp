@@ -1,0 +1,204 @@
+#include "calc/flow_sheet.h"
+
+#include <cmath>
+
+#include "units/format.h"
+
+namespace hydrel {
+namespace {
+
+using qty::AverageDensity, qty::BakerParameters, qty::Compressibility, qty::CriticalPressure,
+    qty::MachNumber, qty::DownstreamPressureGauge, qty::EquivalentLength,
+    qty::GWParameters, qty::InPlaceDensity, qty::LineDescription, qty::LiquidDensity,
+    qty::LiquidMassFlowRate, qty::LiquidViscosity, qty::MassFlowRate, qty::MolecularWeight,
+    qty::PipeDiameter, qty::PressureDrop, qty::ReynoldsNumber, qty::SpecificGravity,
+    qty::SpecificHeatRatio, qty::SurfaceTension, qty::Temperature, qty::UpstreamPressureGauge,
+    qty::VapourDensity, qty::VapourMassFlowRate, qty::VapourViscosity, qty::Velocity,
+    qty::VolumeFlowRate;
+
+constexpr FlowCaseLayout kLayouts[kFlowCaseCount] = {
+    {FlowCaseId::NonCompressibleVapour,
+     "Non Compressible Vapour",
+     5,
+     {0, LineDescription, MassFlowRate, PipeDiameter, VapourDensity, VapourViscosity},
+     3,
+     {0, ReynoldsNumber, PressureDrop, Velocity}},
+    {FlowCaseId::IsothermalUpstream,
+     "Isothermal Vapour- Upstream Pressure known",
+     10,
+     {0, LineDescription, MassFlowRate, PipeDiameter, UpstreamPressureGauge, Temperature,
+      MolecularWeight, VapourViscosity, Compressibility, SpecificHeatRatio, EquivalentLength},
+     3,
+     {0, DownstreamPressureGauge, CriticalPressure, MachNumber}},
+    {FlowCaseId::IsothermalDownstream,
+     "Isothermal Vapour- Downstream Pressure known",
+     10,
+     {0, LineDescription, MassFlowRate, PipeDiameter, DownstreamPressureGauge, Temperature,
+      MolecularWeight, VapourViscosity, Compressibility, SpecificHeatRatio, EquivalentLength},
+     3,
+     {0, UpstreamPressureGauge, CriticalPressure, MachNumber}},
+    {FlowCaseId::Liquid,
+     "liquid",
+     5,
+     {0, LineDescription, VolumeFlowRate, PipeDiameter, SpecificGravity, LiquidViscosity},
+     3,
+     {0, ReynoldsNumber, PressureDrop, Velocity}},
+    {FlowCaseId::TwoPhase,
+     "Liquid / Vapour - Non Compressible",
+     9,
+     {0, LineDescription, LiquidMassFlowRate, VapourMassFlowRate, LiquidDensity, VapourDensity,
+      LiquidViscosity, VapourViscosity, PipeDiameter, SurfaceTension},
+     5,
+     {0, PressureDrop, BakerParameters, GWParameters, InPlaceDensity, AverageDensity}},
+};
+
+using Values = std::array<double, kFlowMaxInputLines + 1>;
+
+IsothermalInput IsothermalFrom(const Values& v) {
+  IsothermalInput in;
+  in.massFlow = v[2];
+  in.diameter = v[3];
+  in.pressureGauge = v[4];
+  in.temperature = v[5];
+  in.molecularWeight = v[6];
+  in.viscosity = v[7];
+  in.compressibility = v[8];
+  in.heatRatio = v[9];
+  in.length = v[10];
+  return in;
+}
+
+// An appended value: laid into its mask, leading blanks removed.
+std::string Appended(double value, std::string_view mask) {
+  return TrimLeft(FormatValue(value, mask));
+}
+
+}  // namespace
+
+const FlowCaseLayout& FlowCaseLayoutOf(FlowCaseId id) {
+  return kLayouts[static_cast<int>(id)];
+}
+
+void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, double patmPsi,
+                        int unitSystem, const Catalogue& catalogue, FlowSheetResults& out) {
+  const FlowCaseLayout& layout = FlowCaseLayoutOf(id);
+  const int n = layout.results;
+  out.results = n;
+  out.valuesPublished = true;
+  out.regime = {};
+  out.choked = false;
+  out.sonicFlow = false;
+  out.outsideRange.fill(false);
+
+  // Internal (Imperial) results and the per-result verdict.
+  std::array<double, kFlowMaxResults + 1> internal{};
+  std::array<bool, kFlowMaxResults + 1> flagged{};
+  bool ok = true;
+  double bakerY = 0, vapourFraction = 0;
+
+  switch (id) {
+    case FlowCaseId::NonCompressibleVapour: {
+      const NonCompressibleVapourResult r =
+          CalcNonCompressibleVapour({v[2], v[3], v[4], v[5]}, roughnessFt);
+      internal = {0, r.reynolds, r.pressureDrop, r.velocity};
+      out.regime = RegimeText(r.friction.regime);
+      ok = r.ok;
+      out.details = r;
+      break;
+    }
+    case FlowCaseId::Liquid: {
+      const LiquidResult r = CalcLiquid({v[2], v[3], v[4], v[5]}, roughnessFt);
+      internal = {0, r.reynolds, r.pressureDrop, r.velocity};
+      out.regime = RegimeText(r.friction.regime);
+      ok = r.ok;
+      out.details = r;
+      break;
+    }
+    case FlowCaseId::IsothermalUpstream: {
+      const UpstreamResult r = CalcIsothermalUpstream(IsothermalFrom(v), roughnessFt, patmPsi);
+      internal = {0, r.downstreamGauge, r.criticalPressure, r.mach};
+      ok = r.ok;
+      out.choked = r.choked && r.ok;
+      out.details = r;
+      break;
+    }
+    case FlowCaseId::IsothermalDownstream: {
+      const DownstreamResult r =
+          CalcIsothermalDownstream(IsothermalFrom(v), roughnessFt, patmPsi);
+      internal = {0, r.upstreamGauge, r.criticalPressure, r.mach};
+      ok = r.ok;
+      out.details = r;
+      break;
+    }
+    case FlowCaseId::TwoPhase: {
+      const TwoPhaseResult r =
+          CalcTwoPhase({v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]}, roughnessFt);
+      internal = {0, r.pressureDrop, r.bakerX, r.froude, r.inPlaceDensity, r.averageDensity};
+      bakerY = r.bakerY;
+      vapourFraction = r.vapourFraction;
+      flagged[2] = !std::isfinite(bakerY);
+      flagged[3] = !std::isfinite(vapourFraction);
+      ok = r.ok;
+      out.details = r;
+      break;
+    }
+  }
+  out.ok = ok;
+
+  if (out.choked) {
+    // The advice stands in place of the results; the values are not published.
+    out.valuesPublished = false;
+    for (int t = 1; t <= n; ++t) {
+      out.ResultValue[t] = 0;
+      out.ResultText[t] = kChokedAdvice[t - 1];
+    }
+    return;
+  }
+
+  for (int t = 1; t <= n; ++t) {
+    const int q = layout.resultQuantity[t];
+    out.ResultValue[t] = InternalToDisplay(internal[t], catalogue.Factor[unitSystem][q]);
+    out.ResultText[t] = Appended(out.ResultValue[t], catalogue.Mask[unitSystem][q]);
+    if (!ok || !std::isfinite(internal[t])) flagged[t] = true;
+  }
+
+  switch (id) {
+    case FlowCaseId::NonCompressibleVapour:
+    case FlowCaseId::Liquid:
+      out.ResultText[1] += "  ";
+      out.ResultText[1] += out.regime;
+      break;
+    case FlowCaseId::TwoPhase:
+      // Baker Y and the vapour fraction are the same numbers in both systems.
+      out.ResultText[2] += " , ";
+      out.ResultText[2] += Appended(bakerY, "#######");
+      out.ResultText[3] += " , ";
+      out.ResultText[3] += Appended(vapourFraction, "#.##");
+      break;
+    default:
+      break;
+  }
+
+  for (int t = 1; t <= n; ++t) {
+    if (flagged[t] || (!out.ResultText[t].empty() && out.ResultText[t][0] == '%')) {
+      out.ResultText[t] = kOutsideRange;
+      out.outsideRange[t] = true;
+    }
+  }
+
+  if (id == FlowCaseId::IsothermalDownstream && out.ResultValue[3] > 1) {
+    // The Mach number's factor is 1 in both systems. Exactly 1 stays a number.
+    out.ResultText[3] = kSonicFlow;
+    out.outsideRange[3] = false;
+    out.sonicFlow = true;
+  }
+}
+
+FlowSheetResults CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt,
+                                    double patmPsi, int unitSystem, const Catalogue& catalogue) {
+  FlowSheetResults out;
+  CalculateFlowSheet(id, v, roughnessFt, patmPsi, unitSystem, catalogue, out);
+  return out;
+}
+
+}  // namespace hydrel

@@ -1,0 +1,163 @@
+#include "units/catalogue.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hydrel {
+namespace {
+
+// Single-precision constants widened to double: the factors are defined by
+// these values, not by the exact decimal ones.
+constexpr double kPound = static_cast<double>(2.2046f);        // lb per kg
+constexpr double kUsGallonsPerFt3 = static_cast<double>(7.4976006f);
+constexpr double kFoot = static_cast<double>(0.3048f);          // m per ft
+constexpr double kMinutes = static_cast<double>(60.0f);         // minutes per hour
+constexpr double kPsiPerKpa100 = static_cast<double>(0.044207487f);  // (psi/100ft) per (kPa/100m)
+constexpr double kFeetPerMetre = static_cast<double>(3.28084f);
+constexpr double kPsiPerKpa = static_cast<double>(0.14503768f);
+
+struct Entry {
+  const char* label;
+  const char* imperialUnit;
+  const char* metricUnit;
+  const char* imperialMask;
+};
+
+// "\xF8" is the degree sign of the PC code page.
+constexpr Entry kEntries[kQuantityCount] = {
+    {"Line Description", "", "", "####################"},
+    {"Mass Flow Rate", "lb/h", "kg/h", "#######.#"},
+    {"Volume Flow Rate", "USGPM", "m^3/h", "#######.#"},
+    {"Specific Gravity", "", "", "#.####"},
+    {"Liquid Viscosity", "cp", "cp", "####.####"},
+    {"Vapour Viscosity", "cp", "cp", "#.####"},
+    {"Pipe Diameter", "in", "in", "##.####"},
+    {"Reynolds Number", "", "", "#########"},
+    {"Pressure Drop", "psi/100ft", "kPa/100m", "####.##"},
+    {"Velocity", "ft/s", "m/s", "####.##"},
+    {"Liquid Density", "lb/ft^3", "kg/m^3", "###.####"},
+    {"Vapour Density", "lb/ft^3", "kg/m^3", "###.####"},
+    {"Temperature", "\xF8" "F", "\xF8" "C", "####"},
+    {"Molecular Weight", "", "", "###.#"},
+    {"Equivalent Length", "ft", "m", "#####"},
+    {"Upstream Pressure", "psi abs", "kPa abs", "#####.#"},
+    {"Downstream Pressure", "psi abs", "kPa abs", "#####.#"},
+    {"Compressibility", "", "", "#.###"},
+    {"Specific Heat Ratio", "", "", "#.####"},
+    {"Isothermal Critical Pressure", "psi abs", "kPa abs", "#####.#"},
+    {"Downstream Mach Number", "", "", "##.##"},
+    {"Upstream Pressure", "psi gauge", "kPa gauge", "#####.##"},
+    {"Downstream Pressure", "psi gauge", "kPa gauge", "#####.##"},
+    {"Surface Tension", "dynes/cm", "dynes/cm", "###.#"},
+    {"Liquid Mass Flow Rate", "lb/h", "kg/h", "#######.#"},
+    {"Vapour Mass Flow Rate", "lb/h", "kg/h", "#######.#"},
+    {"Baker Parameters", "X, Y ", "X, Y", "#####.#"},
+    {"G & W Parameters", "X, Y ", "X, Y", "###.##"},
+    {"In Place density", "lb/ft^3", "kg/m^3", "###.##"},
+    {"Average density", "lb/ft^3", "kg/m^3", "###.##"},
+    {"", "", "", ""},
+};
+
+std::string PadRight(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+}  // namespace
+
+int BuildQuantityCatalogue(Catalogue& c, int& unitSystem) {
+  unitSystem = kImperial;
+  c = Catalogue{};
+  for (int q = 0; q < kQuantityCount; ++q) {
+    c.Label[q] = kEntries[q].label;
+    c.Unit[kImperial][q] = kEntries[q].imperialUnit;
+    c.Unit[kMetric][q] = kEntries[q].metricUnit;
+    c.Mask[kImperial][q] = kEntries[q].imperialMask;
+  }
+
+  for (int q = 1; q < kQuantityCount; ++q) c.Factor[kImperial][q] = 1;
+  const double density = std::pow(kFoot, 3) * kPound;  // (kg/m^3 -> lb/ft^3)
+  const std::array<double, kQuantityCount - 1> metric = {
+      1,                                                   // description (text)
+      kPound,
+      kUsGallonsPerFt3 / (std::pow(kFoot, 3) * kMinutes),   // m^3/h -> USGPM
+      1, 1, 1, 1, 1,
+      kPsiPerKpa100,
+      kFeetPerMetre,
+      density, density,
+      static_cast<double>(kTemperatureMarker),
+      1,
+      kFeetPerMetre,
+      kPsiPerKpa, kPsiPerKpa,
+      1, 1,
+      kPsiPerKpa,
+      1,
+      kPsiPerKpa, kPsiPerKpa,
+      1,
+      kPound, kPound,
+      1, 1,
+      density, density,
+  };
+  for (int q = 0; q < kQuantityCount - 1; ++q) c.Factor[kMetric][q] = metric[q];
+  // Factor[kMetric][30] stays 0: the slot exists and is never used.
+
+  // Metric numbers are smaller where the factor exceeds 1 (one more decimal
+  // place) and larger where it is below 1 (one more integer digit).
+  for (int q = 0; q < kQuantityCount; ++q) {
+    const std::string& m = c.Mask[kImperial][q];
+    const double f = c.Factor[kMetric][q];
+    if (f == 1) {
+      c.Mask[kMetric][q] = m;
+    } else if (f > 1) {
+      c.Mask[kMetric][q] = m + (m.find('.') != std::string::npos ? "#" : ".#");
+    } else {
+      c.Mask[kMetric][q] = "#" + m;
+    }
+  }
+
+  std::size_t longestLabel = 0;
+  for (const auto& label : c.Label) longestLabel = std::max(longestLabel, label.size());
+  std::size_t widest = 0;
+  for (int u = kImperial; u <= kMetric; ++u) {
+    for (int q = 0; q < kQuantityCount; ++q) {
+      c.Line[u][q] = PadRight(c.Label[q], longestLabel + 2) + c.Unit[u][q] + " ";
+      widest = std::max(widest, c.Line[u][q].size());
+    }
+  }
+  for (int u = kImperial; u <= kMetric; ++u) {
+    for (int q = 0; q < kQuantityCount; ++q) c.Line[u][q] = PadRight(c.Line[u][q], widest) + "....";
+  }
+  c.LineWidth = static_cast<int>(widest) + 4;
+  return c.LineWidth;
+}
+
+const Catalogue& StandardCatalogue() {
+  static const Catalogue catalogue = [] {
+    Catalogue c;
+    int unitSystem = kImperial;
+    BuildQuantityCatalogue(c, unitSystem);
+    return c;
+  }();
+  return catalogue;
+}
+
+double EntryToInternal(double number, double factor) {
+  if (factor == kTemperatureMarker) return number * 9 / 5 + 32;
+  return number * factor;
+}
+
+double InternalToDisplay(double value, double factor) { return value / factor; }
+
+double ToggleValue(double number, double fromFactor, double toFactor) {
+  const double ratio = fromFactor / toFactor;
+  if (ratio == kTemperatureMarker) return number * 9 / 5 + 32;
+  if (ratio == 1.0 / kTemperatureMarker) return (number * 5 + (-160)) / 9;
+  return number * ratio;
+}
+
+double InternalToEntry(double value, double factor) {
+  if (factor == kTemperatureMarker) return (value * 5 - 160) / 9;
+  return value / factor;
+}
+
+}  // namespace hydrel
