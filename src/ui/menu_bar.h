@@ -35,12 +35,22 @@ class MenuBar {
  public:
   explicit MenuBar(Console& console);
   ~MenuBar();
+  MenuBar(const MenuBar&) = delete;
+  MenuBar& operator=(const MenuBar&) = delete;
 
   void DrawMenuBar(const MenuTable& menu);
   // The column chosen with this key (or the mouse, or the Alt navigation), or
   // -1. May empty key, or set it to Esc when an Alt tap is cancelled.
   int PollMenuBar(std::string& key, const MenuTable& menu);
   void RunPullDown(const MenuTable& menu, int& column, int& row, std::string& key, int& action);
+
+  /// The bar is in keyboard navigation mode (after a clean tap of Alt or F10).
+  bool BarActive() const;
+  /// A pull-down choice was made by letter while Alt was held; PollMenuBar
+  /// ignores Alt until it has been released.
+  bool AltWatch() const;
+  /// One character per bar column: the scan code of its Alt hot key, or 0.
+  const std::string& BarHotKeys() const;
 
  private:
   struct State;
