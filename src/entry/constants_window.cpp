@@ -1,0 +1,207 @@
+// The "Change Constants" window and the sheet's unit toggle.
+#include "entry/constants_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "entry/field_editor.h"
+#include "entry/sheet_editor.h"
+#include "units/entry_rules.h"
+#include "units/format.h"
+
+namespace hydrel {
+
+namespace {
+
+// Window colours (PC attributes).
+constexpr int kWindowAttr = 51;  // cyan on cyan: the window's background
+constexpr int kBorderAttr = 49;  // blue on cyan: the double frame
+constexpr int kLineAttr = 48;    // black on cyan: the lines and the left fields
+constexpr int kFieldAttr = 31;   // bright white on blue: the field being edited
+constexpr int kShadowAttr = 8;   // dark grey on black, characters kept
+constexpr int kDoubleLine = 2;   // DrawBox style
+constexpr int kConstantsHint = 3;
+
+// The screen's normal colours, for the sheet rows the toggle redraws.
+constexpr int kNormalAttr = 31;
+
+int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+std::string PadTo(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+bool Overflowed(std::string_view formatted) {
+  return !formatted.empty() && formatted.front() == '%';
+}
+
+// A number the way a field that has been left shows it: no trailing zeros
+// behind the point, no trailing point, no leading blanks, empty for zero.
+std::string LeftFieldText(std::string_view formatted) {
+  if (TextValue(formatted) == 0) return "";
+  std::string s = Trim(formatted);
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+// Where a key sends the window's field editor. Every one of them commits.
+enum class Move { None, Up, Down, Top, Bottom };
+
+Move MoveOf(std::string_view key) {
+  if (key == keytext::Up) return Move::Up;
+  if (key == keytext::Down || key == keytext::Enter || key == keytext::Esc) return Move::Down;
+  if (key == keytext::PgUp) return Move::Top;
+  if (key == keytext::PgDn) return Move::Bottom;
+  return Move::None;
+}
+
+}  // namespace
+
+void EditConstantFields(Program& p, int topFieldRow, int bottomFieldRow, int fieldColumn) {
+  Constants& c = p.constants;
+  const int count = bottomFieldRow - topFieldRow + 1;
+  if (count < 1) return;
+  FieldEditor field(p.con, p.sheet.InsertMode);
+  int line = 1;
+  std::string key;
+
+  for (;;) {
+    const int row = topFieldRow + line - 1;
+    const std::string& mask = c.Mask[line];
+    // The formatted number keeps its trailing zeros until the field is left.
+    std::string text = FormatValue(c.DisplayValue[line], mask);
+    // A value too wide for its mask (one carried over from the other unit
+    // system) cannot be edited digit by digit: the field starts empty, and
+    // the constant stays as it is unless something is typed.
+    const bool overflowed = Overflowed(text);
+    if (text.empty() || overflowed) text = BlankTemplate(mask);
+    field.SetUp(text, mask, FieldKind::Unsigned, row, fieldColumn, fieldColumn, kFieldAttr);
+    field.Draw();
+
+    Move move = Move::None;
+    while (move == Move::None) {
+      p.con.ShowCursor(true);
+      field.PlaceCursor();
+      ReadKey(p, key);
+      p.sheet.LastKey = key;
+      // ReadKey answers "" while Alt is held; the window has no menu bar to
+      // leave for, so Alt does nothing here.
+      if (key.empty()) continue;
+      move = MoveOf(key);
+      if (move == Move::None) field.HandleKey(key);  // other keys are ignored
+    }
+    // ReadKey marks the sheet as left when it saw Alt; nothing is left here.
+    p.sheet.LeaveSheet = 0;
+
+    // Commit: no limit test and no refusal; a zero leaves the field empty.
+    if (!(overflowed && field.Untouched())) {
+      const std::string cleaned = CleanNumber(field.Text(), false);
+      p.con.PrintAt(PadTo(cleaned, mask.size()), row, fieldColumn, kLineAttr);
+      c.DisplayValue[line] = TextValue(cleaned);
+    } else {
+      p.con.PrintAt(PadTo("", mask.size()), row, fieldColumn, kLineAttr);
+    }
+
+    if (key == keytext::Esc) return;
+    switch (move) {
+      case Move::Up: line = line == 1 ? count : line - 1; break;
+      case Move::Down: line = line == count ? 1 : line + 1; break;
+      case Move::Top: line = 1; break;
+      case Move::Bottom: line = count; break;
+      case Move::None: break;
+    }
+  }
+}
+
+void ChangeConstants(Program& p) {
+  Console& con = p.con;
+  Constants& c = p.constants;
+
+  int count = 0;
+  std::size_t widest = 0;
+  for (int i = kRoughness; i <= kAtmosphericPressure; ++i) {
+    if (c.Mask[i].empty()) continue;
+    ++count;
+    widest = std::max(widest, c.Mask[i].size());
+  }
+  const int labelWidth = static_cast<int>(c.Label[kRoughness].size());
+  const int width = labelWidth + 2 + 4 + static_cast<int>(widest) + 2;
+  const int height = count + 1;
+
+  p.frame.ShowHint(kConstantsHint);
+
+  const int top = (25 - height) / 2;
+  const int bottom = top + height;
+  const int left = RoundHalfEven((80 - width) / 2.0);
+  const int right = left + width;
+
+  // The editor moves and reshapes the cursor; the screen below gets it back.
+  const int cursorRow = con.CursorRow(), cursorCol = con.CursorCol();
+  const bool cursorVisible = con.CursorVisible();
+  int shapeFirst = 0, shapeLast = 0;
+  con.CursorShape(shapeFirst, shapeLast);
+
+  // Window and shadow.
+  const std::vector<std::uint16_t> saved = con.SaveRect(top, left, bottom + 1, right + 2);
+  con.ClearRect(top, left, bottom, right, kWindowAttr);
+  con.DrawBox(top, left, bottom, right, kDoubleLine, kBorderAttr);
+  con.PaintRect(top + 1, right + 1, bottom + 1, right + 2, kShadowAttr);
+  con.PaintRect(bottom + 1, left + 1, bottom + 1, right, kShadowAttr);
+
+  for (int i = 1; i <= count; ++i) {
+    con.PrintAt(c.Label[i] + "    " + FormatValue(c.DisplayValue[i], c.Mask[i]), top + i,
+                left + 2, kLineAttr);
+  }
+
+  ApplyCursorShape(con, p.sheet.InsertMode);
+  EditConstantFields(p, top + 1, top + count, left + 2 + labelWidth + 4);
+
+  con.RestoreRect(top, left, bottom + 1, right + 2, saved);
+  con.SetCursorShape(shapeFirst, shapeLast);
+  con.SetCursor(cursorRow, cursorCol);
+  con.ShowCursor(cursorVisible);
+
+  ConstantsFromDisplay(c, p.UnitSystem);
+  p.sheet.LastKey = std::string(keytext::Esc);
+}
+
+void ToggleUnits(Program& p) {
+  Sheet& s = p.sheet;
+  const int from = p.UnitSystem;
+  const int to = from + 1 > kMetric ? kImperial : from + 1;
+  p.UnitSystem = to;
+
+  const int lastLine = std::min(s.InputLines(), kMaxInputLines);
+  for (int line = 2; line <= lastLine; ++line) {
+    const int row = s.FirstRow + line - 1;
+    p.con.PrintAt(s.Line[to][line], row, 4, kNormalAttr);
+
+    const double number = TextValue(s.Text[line]);
+    const double converted = ToggleValue(number, s.Factor[from][line], s.Factor[to][line]);
+    const std::string& mask = s.Mask[to][line];
+    const std::string formatted = FormatValue(converted, mask);
+    // A number too wide for the new mask is dropped: the line shows blank and
+    // counts as missing, so the user sees that it needs typing again.
+    std::string shown;
+    if (Overflowed(formatted)) {
+      s.Text[line].clear();
+    } else {
+      s.Text[line] = Trim(formatted);
+      shown = LeftFieldText(formatted);
+    }
+    p.con.PrintAt(PadTo(shown, mask.size()), row, p.ValueColumn, kNormalAttr);
+  }
+
+  ConvertConstants(p.constants, p.UnitSystem);
+}
+
+}  // namespace hydrel
