@@ -8,4 +8,9 @@ struct Program;
 // Returns when the user picks "Exit to DOS".
 void MainMenu(Program& p);
 
+// Empties the entry and result texts and the line texts of the current unit
+// system, so that a flow case chosen from the main menu starts on an empty
+// sheet.
+void ResetSheet(Program& p);
+
 }  // namespace hydrel

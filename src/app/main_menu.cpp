@@ -1,0 +1,332 @@
+#include "app/main_menu.h"
+
+#include <optional>
+#include <string>
+
+#include "app/menus.h"
+#include "app/program.h"
+#include "entry/constants_window.h"
+#include "entry/flow_case.h"
+#include "report/destination.h"
+#include "report/header_dialog.h"
+#include "report/report_writer.h"
+#include "ui/message_line.h"
+
+namespace hydrel {
+
+namespace {
+
+const std::string kEsc = "\x1b";
+
+// Status field A: blank, or the F1 notice while a helped choice is lit.
+constexpr int kStatusNoHelp = 1;
+constexpr int kStatusHelp = 4;
+
+constexpr int kHintAtRest = 1;
+constexpr int kHintNavigate = 2;
+constexpr int kHintAnyKey = 6;
+
+// The work area and hint line cleared when a sheet is left: blue on blue.
+constexpr int kEmptyAreaAttr = 17;
+
+const char kNotAvailable[] = "Not Yet Available. Send me your favourite equations.";
+
+// What a main-menu choice of the Vapour, Liquid and Multi Phase columns runs.
+struct MethodChoice {
+  std::optional<FlowCaseId> flowCase;  // empty for the case that is not available
+};
+
+std::optional<MethodChoice> MethodAt(int column, int row) {
+  using main_menu::Liquid;
+  using main_menu::MultiPhase;
+  using main_menu::Vapour;
+  if (column == Vapour && row == 1) return MethodChoice{FlowCaseId::NonCompressibleVapour};
+  if (column == Vapour && row == 3) return MethodChoice{FlowCaseId::IsothermalUpstream};
+  if (column == Vapour && row == 4) return MethodChoice{FlowCaseId::IsothermalDownstream};
+  if (column == Liquid && row == 1) return MethodChoice{FlowCaseId::Liquid};
+  if (column == MultiPhase && row == 1) return MethodChoice{FlowCaseId::TwoPhase};
+  if (column == MultiPhase && row == 2) return MethodChoice{std::nullopt};
+  return std::nullopt;
+}
+
+class MainMenuLoop {
+ public:
+  explicit MainMenuLoop(Program& p)
+      : p_(p), con_(p.con), frame_(p.frame), bar_(p.menuBar), key_(p.sheet.LastKey),
+        tables_(BuildMenuTables()) {}
+
+  void Run();
+
+ private:
+  const MenuTable& Main() const { return tables_.MainMenuTable; }
+  const MenuTable& SheetBar() const { return tables_.SheetMenuTable; }
+  const std::string& HelpFor(int row, int column) const;
+
+  void RunMainPullDown();
+  void ShowHelp();
+  void WaitForAnyKey();
+  void CloseMainPullDown();
+  void CloseSheetPullDown();
+  // Acts on the choice made in the open main pull-down; true when the
+  // Constants pull-down is to open again at once.
+  bool ActOnMainChoice();
+  void SheetLoop(const MethodChoice& method);
+  void RunSheetMenu();
+  void RunPrintChoice();
+
+  Program& p_;
+  Console& con_;
+  ScreenFrame& frame_;
+  MenuBar& bar_;
+  std::string& key_;  // the program-wide LastKey, shared with the sheet
+  MenuTables tables_;
+
+  // The open columns and highlighted rows keep their values between openings.
+  int column_ = 0, row_ = 0;
+  int sheetColumn_ = 0, sheetRow_ = 0;
+  bool running_ = true;
+  float clockStamp_ = 0;  // seconds since midnight of the last clock drawn
+};
+
+const std::string& MainMenuLoop::HelpFor(int row, int column) const {
+  static const std::string kNone;
+  if (row < 0 || column < 0 || row >= static_cast<int>(tables_.MethodHelp.size()) ||
+      column >= static_cast<int>(tables_.MethodHelp[row].size())) {
+    return kNone;
+  }
+  return tables_.MethodHelp[row][column];
+}
+
+void MainMenuLoop::Run() {
+  con_.ClearScreen();
+  frame_.ShowStatus(1);
+  frame_.ShowStatus(2);
+  frame_.ShowStatus(3);
+  frame_.ShowHint(kHintAtRest);
+  frame_.UpdateClock(clockStamp_);
+
+  running_ = true;
+  bar_.DrawMenuBar(Main());
+
+  while (running_) {
+    key_ = con_.ReadKeyNow();
+    frame_.UpdateClock(clockStamp_);
+    if (con_.AltDown()) frame_.ShowHint(kHintNavigate);
+
+    const int chosen = bar_.PollMenuBar(key_, Main());
+    if (key_ == kEsc) frame_.ShowHint(kHintAtRest);
+
+    if (chosen > -1) {
+      column_ = chosen;
+      bool reopen = false;
+      do {
+        RunMainPullDown();
+        frame_.ShowStatus(kStatusNoHelp);
+        if (key_ == kEsc) {
+          frame_.ShowHint(kHintAtRest);
+          CloseMainPullDown();
+          reopen = false;
+        } else {
+          reopen = ActOnMainChoice();
+        }
+      } while (reopen);
+    }
+    if (!key_.empty()) frame_.ShowHint(kHintAtRest);
+  }
+}
+
+// Polls the open pull-down until a choice is made or Esc is pressed, with the
+// clock running, the F1 notice following the highlight and F1 answered.
+void MainMenuLoop::RunMainPullDown() {
+  int action = kPullDownOpen;
+  do {
+    bar_.RunPullDown(Main(), column_, row_, key_, action);
+    frame_.ShowStatus(HelpFor(row_, column_).empty() ? kStatusNoHelp : kStatusHelp);
+    frame_.ShowHint(kHintNavigate);
+    frame_.UpdateClock(clockStamp_);
+    if (key_ == ExtendedKey(scan::F1)) ShowHelp();
+  } while (action != kPullDownFinished);
+}
+
+// The help box stays until the next key, which is used up; the pull-down
+// under it stays open. A choice without help still waits for that key.
+void MainMenuLoop::ShowHelp() {
+  const std::string& help = HelpFor(row_, column_);
+  con_.SetCursor(kHelpTopRow, 1);
+  if (!help.empty()) p_.messageBox.Show(help, kHelpWidth, p_.scheme);
+  WaitForAnyKey();
+  p_.messageBox.Show("", 1, p_.scheme);
+}
+
+void MainMenuLoop::WaitForAnyKey() {
+  std::string k;
+  do {
+    frame_.UpdateClock(clockStamp_);
+    k = con_.ReadKeyNow();
+  } while (k.empty());
+}
+
+void MainMenuLoop::CloseMainPullDown() {
+  int action = kPullDownClose;
+  bar_.RunPullDown(Main(), column_, row_, key_, action);
+}
+
+void MainMenuLoop::CloseSheetPullDown() {
+  int action = kPullDownClose;
+  bar_.RunPullDown(SheetBar(), sheetColumn_, sheetRow_, key_, action);
+}
+
+bool MainMenuLoop::ActOnMainChoice() {
+  switch (column_) {
+    case main_menu::Constants:
+      if (row_ == 1) {
+        ChangeConstants(p_);
+        CloseMainPullDown();
+        return key_ != kEsc;
+      }
+      break;
+    case main_menu::Units:
+      if (row_ == 1 || row_ == 2) {
+        SetUnitSystem(row_, p_.UnitSystem, p_.constants);
+        CloseMainPullDown();
+        return false;
+      }
+      break;
+    case main_menu::Exit:
+      if (row_ == 1) {  // "Don't Exit"
+        running_ = true;
+        CloseMainPullDown();
+        return false;
+      }
+      if (row_ == 2) {  // "Exit to DOS": start-up clears the screen next
+        running_ = false;
+        return false;
+      }
+      break;
+    default:
+      if (const auto method = MethodAt(column_, row_)) {
+        ResetSheet(p_);
+        CloseMainPullDown();
+        bar_.DrawMenuBar(SheetBar());
+        SheetLoop(*method);
+        bar_.DrawMenuBar(Main());
+        running_ = true;
+        return false;
+      }
+      break;
+  }
+  // A choice that runs nothing only closes its pull-down.
+  CloseMainPullDown();
+  return false;
+}
+
+// Runs the chosen flow case, and the sheet menu bar each time the user
+// leaves its sheet, until "Quit to Main Menu" (or at once for the case that
+// is not available).
+void MainMenuLoop::SheetLoop(const MethodChoice& method) {
+  Sheet& sheet = p_.sheet;
+  while (running_) {
+    int chosen = -1;
+    if (key_ == kEsc) sheet.LeaveSheet = 0;
+    if (sheet.LeaveSheet != 0) {
+      key_.clear();
+      do {
+        frame_.UpdateClock(clockStamp_);
+        key_ = con_.ReadKeyNow();
+        chosen = bar_.PollMenuBar(key_, SheetBar());
+      } while (chosen == -1 && key_ != kEsc);
+      sheet.LeaveSheet = 0;
+      frame_.ShowHint(kHintNavigate);
+    }
+
+    if (chosen > -1) {
+      sheetColumn_ = chosen;
+      RunSheetMenu();
+      continue;
+    }
+
+    frame_.ShowHint(kHintAtRest);
+    if (method.flowCase) {
+      RunFlowCase(p_, *method.flowCase, key_);
+    } else {
+      frame_.ShowHint(kHintAnyKey);
+      ShowMessageLine(con_, kNotAvailable, kMessageNotice, true);
+      running_ = false;
+    }
+  }
+}
+
+// One opening of the sheet menu; the Print pull-down opens again on the same
+// choice after each of its commands, until a choice outside it or Esc.
+void MainMenuLoop::RunSheetMenu() {
+  int action = kPullDownOpen;
+  for (;;) {
+    do {
+      bar_.RunPullDown(SheetBar(), sheetColumn_, sheetRow_, key_, action);
+      frame_.UpdateClock(clockStamp_);
+    } while (action != kPullDownFinished);
+
+    if (key_ == kEsc) {
+      CloseSheetPullDown();
+      return;
+    }
+    if (sheetColumn_ == sheet_menu::Print && sheetRow_ >= sheet_menu::Destination &&
+        sheetRow_ <= sheet_menu::Go) {
+      RunPrintChoice();
+      CloseSheetPullDown();
+      action = kPullDownFinished;  // taken as an opening: same column, same row
+      continue;
+    }
+    if (sheetColumn_ == sheet_menu::Constants && sheetRow_ == 1) {
+      ChangeConstants(p_);
+    } else if (sheetColumn_ == sheet_menu::Units && sheetRow_ == 1) {
+      ToggleUnits(p_);
+    } else if (sheetColumn_ == sheet_menu::Quit && sheetRow_ == sheet_menu::QuitToMainMenu) {
+      running_ = false;
+      // Closed first, so that the next opening of a main pull-down has no
+      // stale sheet cells to put back.
+      CloseSheetPullDown();
+      con_.ClearRect(2, 1, 24, kScreenCols, kEmptyAreaAttr);
+      return;
+    }
+    CloseSheetPullDown();
+    return;
+  }
+}
+
+void MainMenuLoop::RunPrintChoice() {
+  // The highlight leaves the hidden cursor where the chosen text begins; the
+  // destination list opens just right of the longest Print choice.
+  const int row = con_.CursorRow();
+  const std::string& longest = SheetBar().Text[sheet_menu::Destination][sheet_menu::Print];
+  const int col = con_.CursorCol() + static_cast<int>(longest.size());
+  if (p_.report.Destination.empty()) p_.report.Destination = "PRN";
+  switch (sheetRow_) {
+    case sheet_menu::Destination:
+      ChooseDestination(p_, row, col);
+      break;
+    case sheet_menu::ChangeHeader:
+      EditReportHeader(p_);
+      break;
+    case sheet_menu::Page:
+      NewPage(p_);
+      break;
+    case sheet_menu::Go:
+      PrintReport(p_);
+      break;
+  }
+}
+
+}  // namespace
+
+void ResetSheet(Program& p) {
+  Sheet& s = p.sheet;
+  for (std::size_t i = 1; i < s.Text.size(); ++i) s.Text[i].clear();
+  for (std::size_t i = 1; i < s.ResultText.size(); ++i) s.ResultText[i].clear();
+  auto& lines = s.Line[p.UnitSystem];
+  for (std::size_t i = 1; i < lines.size(); ++i) lines[i].clear();
+}
+
+void MainMenu(Program& p) { MainMenuLoop(p).Run(); }
+
+}  // namespace hydrel

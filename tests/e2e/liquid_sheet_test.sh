@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A liquid line calculated on its sheet in a real terminal, and back to the
+# main menu with "Quit to Main Menu".
+set -euo pipefail
+source "$(dirname "$0")/tmux_lib.sh" "$1" liquid
+
+start_program
+pass_title
+
+keys M-l
+wait_for "Fanning Method"
+keys Enter
+wait_for "Volume Flow Rate"
+# The sheet opens on the line description; the inputs follow it.
+keys Down 1 0 0 Enter 2 . 0 6 7 Enter 1 Enter 1 Enter
+wait_for "153000  Turbulent"
+wait_for re:'Pressure Drop.* 7\.4[0-9]'
+wait_for re:'Velocity.* 9\.5[0-9]'
+[[ "$(screen_row 1)" == *"Constants    Units    Print  Quit"* ]] || fail "sheet menu bar"
+
+keys M-q
+wait_for "Quit to Main Menu"
+keys q
+wait_gone "Volume Flow Rate"
+wait_row 1 "$MAIN_BAR"
+wait_for "$HINT_AT_REST"
+for r in 2 6 12 23; do
+  [[ "$(screen_row $r | tr -d ' ')" == "" ]] || fail "row $r not cleared"
+done
+echo "PASS"
