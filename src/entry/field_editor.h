@@ -126,7 +126,7 @@ class FieldEditor {
   bool IsNumeric() const { return kind_ != FieldKind::Text; }
   bool Accepts(char c, const std::string& judged) const;
   void TypeDecimalPoint();
-  void Put(char c);
+  bool Put(char c);
   void EndTransientStates() { full_ = false; point_ended_ = false; }
 
   Console& con_;

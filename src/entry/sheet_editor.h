@@ -13,8 +13,10 @@ struct Program;
 void EditSheet(Program& p, int& cursorColumn);
 // Draws every result row from SheetLine and ResultText.
 void ShowResults(Program& p);
-// Waits for one key as key text ("0" + scan code for an extended key); sets
-// LeaveSheet to -1 and returns "" when Alt is held.
+// Waits for one key as key text ("0" + scan code for an extended key),
+// keeping the status-line clock current. Stops at once with LeaveSheet -1
+// when the Alt key is held (the key text is then whatever key was taken at
+// that moment, usually none); otherwise LeaveSheet is 0.
 void ReadKey(Program& p, std::string& keyText);
 
 }  // namespace hydrel

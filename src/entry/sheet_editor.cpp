@@ -1,0 +1,280 @@
+// The data-entry sheet editor: one highlighted field moves from row to row;
+// a field is checked and kept each time it is left, and the editor returns as
+// soon as every input is present (SheetCommand "y") or the user holds Alt
+// (LeaveSheet -1).
+#include "entry/sheet_editor.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "entry/field_editor.h"
+#include "units/catalogue.h"
+#include "units/entry_rules.h"
+#include "units/format.h"
+
+namespace hydrel {
+
+namespace {
+
+constexpr int kEditAttr = 78;     // yellow on red: the field being edited
+constexpr int kLeftAttr = 31;     // bright white on blue: a field that has been left
+constexpr int kResultAttr = 30;   // yellow on blue: results and refusal messages
+constexpr int kEraseAttr = 25;    // light blue on blue: blanks over a message
+constexpr int kMessageColumn = 62;
+constexpr int kMessageWidth = 16;
+constexpr int kLineTextColumn = 4;
+
+const std::string& LineText(const Program& p, int line) {
+  return p.sheet.Line[p.UnitSystem][line];
+}
+
+bool IsTemperatureLine(const Program& p, int line) {
+  return std::string_view(LineText(p, line)).starts_with("Temperature");
+}
+
+bool IsGaugeLine(const Program& p, int line) {
+  return LineText(p, line).find("gauge") != std::string::npos;
+}
+
+FieldKind KindOf(const Program& p, int line) {
+  if (line == 1) return FieldKind::Text;
+  return IsTemperatureLine(p, line) || IsGaugeLine(p, line) ? FieldKind::Signed
+                                                            : FieldKind::Unsigned;
+}
+
+// The last screen row that may hold an input: the sheet tables have room for
+// kMaxInputLines input lines.
+int LastEditableRow(const Sheet& s) {
+  return std::min(s.LastInputRow, s.FirstRow + kMaxInputLines - 1);
+}
+
+// Alt with a letter or a function key reaches the sheet only when the Alt
+// state was missed; such keys are ignored and keep a pending commit.
+bool IsAltKey(std::string_view key) {
+  if (key.size() != 2 || key[0] != '0') return false;
+  const unsigned char code = static_cast<unsigned char>(key[1]);
+  return (code >= 16 && code <= ':') || (code >= 'h' && code <= 'q');
+}
+
+bool IsTypedCharacter(std::string_view key) {
+  return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
+}
+
+void ClearResults(Program& p, int cursorColumn) {
+  Sheet& s = p.sheet;
+  const int results = std::min(s.Results(), kMaxResults);
+  for (int r = 1; r <= results; ++r) s.ResultText[r].clear();
+  ShowResults(p);
+  p.con.SetCursor(s.CurrentRow, cursorColumn);
+}
+
+// The editing state of one pass of the key loop.
+struct Pass {
+  bool committed = false;
+};
+
+// Checks the number of the current (numeric) field when it is left: cleans
+// it, tests the limits and shows the refusal message. Returns the cleaned
+// number ("" when refused).
+std::string CheckField(Program& p, const FieldEditor& field, int line) {
+  Sheet& s = p.sheet;
+  p.con.ShowCursor(false);
+  p.con.SetCursor(s.CurrentRow, kMessageColumn);
+  const EntryCheck check =
+      CheckEntry(field.Text(), s.Mask[kImperial][line], s.Factor[p.UnitSystem][line],
+                 s.Factor[kImperial][line], IsTemperatureLine(p, line), IsGaugeLine(p, line),
+                 p.constants.DisplayValue[kAtmosphericPressure]);
+  switch (check.verdict) {
+    case EntryVerdict::Accepted:
+      s.FieldRejected = false;
+      return check.cleaned;
+    case EntryVerdict::OutsideRange:
+      p.con.PrintAt("Outside Range", s.CurrentRow, kMessageColumn, kResultAttr);
+      break;
+    case EntryVerdict::InvalidInput:
+      p.con.PrintAt("Invalid Input", s.CurrentRow, kMessageColumn, kResultAttr);
+      break;
+  }
+  s.FieldRejected = true;
+  return "";
+}
+
+// Leaves the current field: checks it, shows it as a left field and keeps it
+// in SheetText. Returns whether it was accepted.
+bool CommitField(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
+  Sheet& s = p.sheet;
+  s.Command = "y";
+  pass.committed = true;
+  const int line = s.LineOf(s.CurrentRow);
+  const MaskLayout& layout = field.Layout();
+
+  std::string shown;  // the text a left field shows: the number at its start
+  std::string kept;   // the text SheetText keeps
+  if (line == 1) {
+    s.FieldRejected = false;
+    shown = field.Text();
+    kept = shown;
+  } else {
+    const std::string number = CheckField(p, field, line);
+    shown = number;
+    shown.resize(std::max<std::size_t>(shown.size(), layout.length), ' ');
+    if (layout.HasPoint()) {
+      const std::size_t dot = number.find('.');
+      const int int_length = static_cast<int>(dot == std::string::npos ? number.size() : dot);
+      kept.assign(std::max(layout.integerPositions - int_length, 0), ' ');
+      kept += number;
+      if (dot == std::string::npos) kept += '.';
+      kept.resize(std::max<std::size_t>(kept.size(), layout.length), ' ');
+    } else {
+      kept = shown;
+    }
+  }
+  // A refused field is drawn too, as blanks: a row that is left must not keep
+  // showing a number the sheet no longer holds.
+  p.con.PrintAt(shown, s.CurrentRow, p.ValueColumn, kLeftAttr);
+  field.SetText(shown);
+  s.Text[line] = kept;
+  cursorColumn = p.ValueColumn;
+  field.SetCursorColumn(cursorColumn);
+  return !s.FieldRejected;
+}
+
+void SetUpField(Program& p, FieldEditor& field, int cursorColumn) {
+  Sheet& s = p.sheet;
+  const int line = s.LineOf(s.CurrentRow);
+  const std::string& mask = s.Mask[p.UnitSystem][line];
+  std::string text = s.Text[line];
+  // A zero or missing number shows as an empty field with its point.
+  if (text.empty() || (line != 1 && TextValue(text) == 0)) text = BlankTemplate(mask);
+  field.SetUp(text, mask, KindOf(p, line), s.CurrentRow, p.ValueColumn, cursorColumn, kEditAttr,
+              /*untouched=*/line != 1);
+  field.Draw();
+  ApplyCursorShape(p.con, s.InsertMode);
+  s.LastKey.clear();
+}
+
+void MoveRow(Sheet& s, int step) {
+  const int last = LastEditableRow(s);
+  s.CurrentRow += step;
+  if (s.CurrentRow < s.FirstRow) s.CurrentRow = last;
+  if (s.CurrentRow > last) s.CurrentRow = s.FirstRow;
+}
+
+void HandleKey(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
+  Sheet& s = p.sheet;
+  const std::string key = s.LastKey;
+  const int line = s.LineOf(s.CurrentRow);
+
+  if (key == keytext::Up || key == keytext::Down || key == keytext::Enter) {
+    if (CommitField(p, field, cursorColumn, pass)) MoveRow(s, key == keytext::Up ? -1 : 1);
+    return;
+  }
+  if (key == keytext::PgUp || key == keytext::PgDn) {
+    CommitField(p, field, cursorColumn, pass);  // the row changes also when refused
+    s.CurrentRow = key == keytext::PgUp ? s.FirstRow : LastEditableRow(s);
+    return;
+  }
+  if (IsAltKey(key)) return;
+
+  // Every other key cancels a pending commit.
+  s.Command = "n";
+  pass.committed = false;
+  if (IsTypedCharacter(key) && line != 1) ClearResults(p, cursorColumn);
+  field.HandleKey(key);
+  cursorColumn = field.CursorColumn();
+}
+
+// Counts the inputs that still miss a number; a temperature or gauge
+// pressure may stay blank (it reads as 0). When none is missing, every input
+// is converted to internal (Imperial) units.
+bool SheetComplete(Program& p) {
+  Sheet& s = p.sheet;
+  const int lines = std::min(s.InputLines(), kMaxInputLines);
+  int missing = 0;
+  for (int line = 2; line <= lines; ++line) {
+    if (IsTemperatureLine(p, line) || IsGaugeLine(p, line)) continue;
+    if (TextValue(s.Text[line]) == 0) ++missing;
+  }
+  if (missing > 0) return false;
+  for (int line = 2; line <= lines; ++line) {
+    s.Value[line] = EntryToInternal(TextValue(s.Text[line]), s.Factor[p.UnitSystem][line]);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadKey(Program& p, std::string& keyText) {
+  Sheet& s = p.sheet;
+  s.LeaveSheet = 0;
+  keyText.clear();
+  float stamp = 0.0f;  // redraws the clock at once, then once a second
+  for (;;) {
+    p.frame.UpdateClock(stamp);
+    // The console waits briefly inside ReadKeyNow when no key is there, so
+    // this loop does not spin.
+    keyText = p.con.ReadKeyNow();
+    if (p.con.AltDown()) {
+      s.LeaveSheet = -1;
+      break;
+    }
+    if (!keyText.empty()) break;
+  }
+  if (keyText.size() == 2) keyText[0] = '0';
+}
+
+void ShowResults(Program& p) {
+  Sheet& s = p.sheet;
+  for (int r = s.FirstResultRow; r <= s.LastResultRow; ++r) {
+    const int number = r - s.FirstResultRow + 1;
+    const int line = s.LineOf(r);
+    if (number < 1 || number > kMaxResults || line < 1 || line > kMaxSheetLines) continue;
+    p.con.ShowCursor(false);
+    p.con.PrintAt(LineText(p, line), r, kLineTextColumn, kLeftAttr);
+    std::string t = s.ResultText[number].substr(0, std::max(p.ValueWidth, 0));
+    // A number too wide for its mask comes back from the formatter marked "%".
+    if (!t.empty() && t[0] == '%') {
+      t = "Outside Range";
+      s.ResultText[number] = t;
+    }
+    t.resize(std::max<std::size_t>(t.size(), std::max(p.ValueWidth, 0)), ' ');
+    p.con.PrintAt(t, r, p.ValueColumn, kResultAttr);
+  }
+}
+
+void EditSheet(Program& p, int& cursorColumn) {
+  Sheet& s = p.sheet;
+  s.LeaveSheet = 0;
+  FieldEditor field(p.con, s.InsertMode);
+  for (;;) {
+    if (s.CurrentRow < s.FirstRow || s.CurrentRow > LastEditableRow(s)) s.CurrentRow = s.FirstRow;
+    SetUpField(p, field, cursorColumn);
+
+    Pass pass;
+    for (;;) {
+      pass.committed = false;
+      p.con.SetCursor(s.CurrentRow, cursorColumn);
+      p.con.ShowCursor(true);
+      if (s.Command == "y") break;  // complete on entry: calculate without a key
+      ReadKey(p, s.LastKey);
+      if (s.LineOf(s.CurrentRow) != 1) {
+        p.con.PrintAt(std::string(kMessageWidth, ' '), s.CurrentRow, kMessageColumn, kEraseAttr);
+      }
+      if (p.con.AltDown() && CommitField(p, field, cursorColumn, pass)) {
+        s.LeaveSheet = -1;
+        break;
+      }
+      // A refused Alt commit: the key just read is handled like any other.
+      HandleKey(p, field, cursorColumn, pass);
+      if (s.Command == "y" || pass.committed || s.LeaveSheet != 0) break;
+    }
+
+    if (s.Command == "y" && !SheetComplete(p)) s.Command = "n";
+    if (s.Command == "n") ClearResults(p, cursorColumn);
+    if (s.Command == "y" || s.LeaveSheet == -1) return;
+  }
+}
+
+}  // namespace hydrel
