@@ -3,6 +3,55 @@
 // step at a time as it polls, on a virtual clock that advances by itself while
 // the program waits, so tests never sleep. The screen is read back as rows of
 // text and attributes.
+//
+// Semantics (the contract screen tests rely on):
+// - Screen: 80 x 25 cells {code-page byte, attribute}, initially blanks in
+//   attribute 7; every Console service works on it, every write and rectangle
+//   service is clipped to the screen (ReadScreen returns only the cells on the
+//   screen; CellAttr/CellChar outside it give 7 / ' '). The cursor starts at
+//   (1, 1), visible, shape 6..7 (12..13 in monochrome). SaveRect word =
+//   char | attr << 8.
+// - Steps are taken in order when the program polls input: at the start of
+//   each ReadKeyNow call (and on every poll WaitKey makes while it waits), at
+//   most one step per call, once its time has come. A key step puts its key
+//   on the key queue and the same call returns it (if the queue was empty).
+//   Alt and mouse steps change the Alt and mouse state; that call returns ""
+//   unless a key was already waiting.
+// - Virtual clock: each poll that returns "" advances it by 10 ms; Play
+//   advances it by the notes' lengths. Pause(ms) holds the following steps
+//   until the clock has advanced ms. Ticks() = floor(seconds since midnight x
+//   1193182 / 65536); the clock (and Today) wraps at midnight.
+// - Wait loops: a program may also wait by calling KeysWaiting() repeatedly
+//   while it returns 0, or MouseState() repeatedly while a button is held
+//   (with no ReadKeyNow in between). From the third such call on, each call
+//   counts as one poll: it takes a due step, or advances the clock 10 ms.
+// - Alt, true-Alt mode (options.trueAlt): AltChord(c) queues AltPress, the key
+//   (0, AltScanCode(c)), a pause of 55 ms (Alt still held, so the program sees
+//   Alt down with no key once more) and AltRelease. AltTap() queues AltPress,
+//   AltRelease. Chord-only mode: AltChord(c) arrives as one chord and goes
+//   through the console's Alt emulation (ui/alt_emulation.h: AltDown() true,
+//   the key withheld for at least one empty poll and 55 ms, released one poll
+//   and 55 ms after it was read); AltPress/AltRelease are ignored, as such a
+//   terminal cannot see them; AltTap() is F10. In both modes Ext(scan::F10) is
+//   the synthetic Alt tap (AltDown() true for two polls and 55 ms, no key).
+//   Ext() of a code the PC keyboard never delivers (133, 134, 141, 145,
+//   151..163) is dropped.
+// - WaitKey() flushes the key queue, then polls until a key arrives; it
+//   returns the key's code or minus its scan code.
+// - When every step has been taken and the key queue is empty, the program
+//   may poll empty for a grace of 100 polls (1 s virtual); the next poll throws
+//   ScriptExhausted, which unwinds the screen loop back to the test. The test
+//   then reads the screen.
+// - ScriptHang is thrown when the program makes 2,000,000 console calls
+//   without a ReadKeyNow, WaitKey or KeysWaiting call in between, or when the
+//   virtual clock passes the hang limit (Play) without input being read.
+// - Notes() records every note played. CommandLine() is the options' command
+//   line upper-cased with leading blanks removed. DisplayType() is 7 (colour)
+//   or 1, ScreenRows() 25, SystemVersion() 500, MouseInit() true when
+//   options.mouse. Without a mouse every mouse query reports 0 and mouse
+//   steps do nothing. Mouse positions are driver pixels, (col - 1) * 8 and
+//   (row - 1) * 8, kept inside MouseLimit. A press counts for MousePresses; a
+//   move while a button is held is a drag.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +120,7 @@ class ScriptConsole : public Console {
   const std::vector<Note>& Notes() const;               // every note played
   void ClearNotes();
   double Now() const;                                   // virtual seconds since midnight
+  std::string Screen() const;                           // the 25 rows, each ended by '\n'
 
   // ---- Console.
   void PrintAt(std::string_view text, int row, int col, int attr) override;

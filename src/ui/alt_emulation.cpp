@@ -1,0 +1,128 @@
+#include "ui/alt_emulation.h"
+
+namespace hydrel {
+
+bool AltEmulation::KeptOffQueue(std::uint8_t scanCode) {
+  return scanCode == 133 || scanCode == 134 || scanCode == 141 || scanCode == 145 ||
+         (scanCode >= 151 && scanCode <= 163);
+}
+
+void AltEmulation::PushKey(const std::string& key, Micros) {
+  if (key.empty()) return;
+  queue_.push_back({key, Kind::Plain});
+}
+
+void AltEmulation::PushChord(const std::string& key, Micros now) {
+  if (key.empty()) return;
+  queue_.push_back({key, Kind::Chord});
+  if (phase_ == Phase::Idle && queue_.size() == 1) StartHead(now);
+}
+
+void AltEmulation::PushTap(Micros now) {
+  queue_.push_back({std::string(), Kind::Tap});
+  if (phase_ == Phase::Idle && queue_.size() == 1) StartHead(now);
+}
+
+void AltEmulation::StartHead(Micros now) {
+  since_ = now;
+  polls_ = 0;
+  if (queue_.front().kind == Kind::Chord) {
+    phase_ = Phase::Withhold;  // the chord stays at the head, withheld
+  } else {
+    queue_.pop_front();
+    phase_ = Phase::Tap;
+  }
+}
+
+std::string AltEmulation::Poll(Micros now) {
+  if (phase_ == Phase::Gap) phase_ = Phase::Idle;
+  if (phase_ == Phase::Idle) {
+    if (queue_.empty()) return {};
+    if (queue_.front().kind == Kind::Plain) {
+      std::string key = std::move(queue_.front().key);
+      queue_.pop_front();
+      return key;
+    }
+    StartHead(now);  // this poll is the first one of the new phase
+  }
+  switch (phase_) {
+    case Phase::Withhold:
+      if (polls_ >= 1 && now - since_ >= kT1) {
+        std::string key = std::move(queue_.front().key);
+        queue_.pop_front();
+        phase_ = Phase::Hold;
+        since_ = now;
+        polls_ = 0;
+        return key;
+      }
+      ++polls_;
+      return {};
+    case Phase::Hold:
+      if (!queue_.empty() && queue_.front().kind == Kind::Chord) {
+        std::string key = std::move(queue_.front().key);
+        queue_.pop_front();
+        since_ = now;
+        polls_ = 0;
+        return key;
+      }
+      if (polls_ >= 1 && now - since_ >= kT2) {
+        phase_ = Phase::Gap;
+        return {};
+      }
+      ++polls_;
+      return {};
+    case Phase::Tap:
+      if (polls_ >= 2 && now - since_ >= kT1) {
+        phase_ = Phase::Gap;
+        return {};
+      }
+      ++polls_;
+      return {};
+    default:
+      return {};
+  }
+}
+
+bool AltEmulation::AltDown() const {
+  return phase_ == Phase::Withhold || phase_ == Phase::Hold || phase_ == Phase::Tap;
+}
+
+int AltEmulation::KeysWaiting() const {
+  if (phase_ == Phase::Tap || phase_ == Phase::Gap) return 0;
+  Kind counted = phase_ == Phase::Idle ? Kind::Plain : Kind::Chord;
+  int n = 0;
+  for (const Entry& e : queue_) {
+    if (e.kind != counted) break;
+    ++n;
+  }
+  return n;
+}
+
+void AltEmulation::Flush() {
+  queue_.clear();
+  if (phase_ == Phase::Withhold) {
+    phase_ = Phase::Hold;  // Alt is let go as if the key had been read
+    polls_ = 0;
+  }
+}
+
+bool AltEmulation::Active() const {
+  return phase_ != Phase::Idle || (!queue_.empty() && queue_.front().kind != Kind::Plain);
+}
+
+AltEmulation::Micros AltEmulation::NextDeadline() const {
+  switch (phase_) {
+    case Phase::Withhold:
+    case Phase::Tap:
+      return since_ + kT1;
+    case Phase::Hold:
+      return since_ + kT2;
+    case Phase::Gap:
+      return 0;
+    case Phase::Idle:
+      return Active() ? 0 : -1;
+  }
+  return -1;
+}
+
+}  // namespace hydrel
