@@ -22,7 +22,7 @@ inline std::string Centred(const std::string& text) {
 inline const std::string kHintAtRest =
     Centred("Hold the [Alt] key down and then press the first letter of the desired menu.");
 inline const std::string kHintNavigate =
-    "  Use [Arrow] keys to navigate  -  [Enter] to select  -  [Esc] to leave menu  ";
+    Centred("  Use [Arrow] keys to navigate  -  [Enter] to select  -  [Esc] to leave menu");
 inline const std::string kMainBar =
     "   Constants    Units    Vapour    Liquid    Multi Phase    Exit                ";
 inline const std::string kSheetBar =
