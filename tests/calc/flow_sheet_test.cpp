@@ -1,0 +1,166 @@
+#include "calc/flow_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "units/catalogue.h"
+#include "units/constants.h"
+
+namespace hydrel {
+namespace {
+
+using Values = std::array<double, kFlowMaxInputLines + 1>;
+
+struct SheetCase {
+  const char* name;
+  FlowCaseId id;
+  Values inputs;  // Imperial, by sheet line
+  int unitSystem;
+  std::vector<std::string> texts;
+};
+
+const Values kVapour = {0, 0, 10000, 4.026, 0.5, 0.012};
+const Values kLiquid = {0, 0, 100, 2.067, 1, 1};
+const Values kUpstream = {0, 0, 10000, 4.026, 50, 100, 20, 0.012, 1, 1.3, 500};
+const Values kUpstreamChoked = {0, 0, 50000, 2.067, 10, 100, 20, 0.012, 1, 1.3, 500};
+const Values kDownstream = {0, 0, 10000, 4.026, 0, 100, 20, 0.012, 1, 1.3, 500};
+const Values kDownstreamSonic = {0, 0, 50000, 2.067, 0, 100, 20, 0.012, 1, 1.3, 500};
+const Values kTwoPhase = {0, 0, 50000, 5000, 62.4, 0.5, 1, 0.012, 4.026, 70};
+const Values kTwoPhaseCycle = {0, 0, 7500, 600, 45.8, 1.24, 4.4, 0.017, 2.271, 12};
+
+TEST(CalculateFlowSheet, WorkedExamplesAsTheSheetShowsThem) {
+  const SheetCase cases[] = {
+      {"vapour", FlowCaseId::NonCompressibleVapour, kVapour, kImperial,
+       {"1307315  Turbulent", "1.06", "62.84"}},
+      {"vapour metric", FlowCaseId::NonCompressibleVapour, kVapour, kMetric,
+       {"1307315  Turbulent", "24.01", "19.154"}},
+      {"liquid", FlowCaseId::Liquid, kLiquid, kImperial, {"153000  Turbulent", "7.48", "9.56"}},
+      {"liquid metric", FlowCaseId::Liquid, kLiquid, kMetric,
+       {"153000  Turbulent", "169.15", "2.914"}},
+      {"laminar liquid", FlowCaseId::Liquid, {0, 0, 10, 2.067, 0.9, 500}, kImperial,
+       {"28  Laminar", "7.48", "0.96"}},
+      {"upstream", FlowCaseId::IsothermalUpstream, kUpstream, kImperial, {"35.89", "8.0", "0.14"}},
+      {"upstream metric", FlowCaseId::IsothermalUpstream, kUpstream, kMetric,
+       {"247.47", "55.2", "0.14"}},
+      {"upstream choked", FlowCaseId::IsothermalUpstream, kUpstreamChoked, kImperial,
+       {"Sonic velocity either :- ", "   Reduce Flowrate or,   ", "   Increase Diameter     "}},
+      {"downstream", FlowCaseId::IsothermalDownstream, kDownstream, kImperial,
+       {"29.48", "8.0", "0.48"}},
+      {"downstream critical exit", FlowCaseId::IsothermalDownstream, kDownstreamSonic, kImperial,
+       {"1164.00", "151.8", "Sonic Flow"}},
+      {"downstream critical exit metric", FlowCaseId::IsothermalDownstream, kDownstreamSonic,
+       kMetric, {"8025.53", "1046.5", "Sonic Flow"}},
+      {"two-phase", FlowCaseId::TwoPhase, kTwoPhase, kImperial,
+       {"3.42", "26.9 , 21884", "106.59 , 0.93", "13.79", "5.09"}},
+      {"two-phase metric", FlowCaseId::TwoPhase, kTwoPhase, kMetric,
+       {"77.45", "26.9 , 21884", "106.59 , 0.93", "220.98", "81.57"}},
+      {"two-phase hold-up cycle", FlowCaseId::TwoPhase, kTwoPhaseCycle, kImperial,
+       {"1.19", "533.3 , 6117", "6.71 , 0.75", "20.51", "12.51"}},
+      // Outside the formulas' domain: shown as out of range, never as a number.
+      {"upstream at absolute zero", FlowCaseId::IsothermalUpstream,
+       {0, 0, 10000, 4.026, 50, -460, 20, 0.012, 1, 1.3, 500}, kImperial,
+       {"Outside Range", "Outside Range", "Outside Range"}},
+      {"upstream at zero absolute pressure", FlowCaseId::IsothermalUpstream,
+       {0, 0, 10000, 4.026, -static_cast<double>(14.7f), 100, 20, 0.012, 1, 1.3, 500}, kImperial,
+       {"Outside Range", "Outside Range", "Outside Range"}},
+      {"downstream below absolute zero", FlowCaseId::IsothermalDownstream,
+       {0, 0, 10000, 4.026, 0, -500, 20, 0.012, 1, 1.3, 500}, kImperial,
+       {"Outside Range", "Outside Range", "Outside Range"}},
+      {"downstream at zero absolute pressure", FlowCaseId::IsothermalDownstream,
+       {0, 0, 10000, 4.026, -static_cast<double>(14.7f), 100, 20, 0.012, 1, 1.3, 500}, kImperial,
+       {"28.60", "8.0", "Outside Range"}},
+      // A result too wide for its mask.
+      {"liquid velocity too wide", FlowCaseId::Liquid, {0, 0, 9999999, 0.5, 1, 1}, kImperial,
+       {"Outside Range", "Outside Range", "Outside Range"}},
+  };
+  const Catalogue& cat = StandardCatalogue();
+  Constants k;
+  InitConstants(k);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FlowSheetResults r = CalculateFlowSheet(c.id, c.inputs, k.RoughnessConstant(),
+                                                  k.AtmosphericPressureConstant(), c.unitSystem, cat);
+    ASSERT_EQ(r.results, static_cast<int>(c.texts.size()));
+    for (int t = 1; t <= r.results; ++t) {
+      EXPECT_EQ(r.ResultText[t], c.texts[t - 1]) << "result " << t;
+      EXPECT_EQ(r.outsideRange[t], c.texts[t - 1] == "Outside Range") << "result " << t;
+    }
+  }
+}
+
+TEST(CalculateFlowSheet, ValuesAreInTheShownUnitSystem) {
+  const Catalogue& cat = StandardCatalogue();
+  const double eps = static_cast<double>(0.00015f), patm = static_cast<double>(14.7f);
+  const auto imperial = CalculateFlowSheet(FlowCaseId::Liquid, kLiquid, eps, patm, kImperial, cat);
+  const auto metric = CalculateFlowSheet(FlowCaseId::Liquid, kLiquid, eps, patm, kMetric, cat);
+  EXPECT_TRUE(imperial.valuesPublished);
+  EXPECT_EQ(imperial.regime, "Turbulent");
+  EXPECT_EQ(metric.ResultValue[1], imperial.ResultValue[1]);
+  EXPECT_EQ(metric.ResultValue[2],
+            imperial.ResultValue[2] / cat.Factor[kMetric][qty::PressureDrop]);
+  EXPECT_EQ(metric.ResultValue[3], imperial.ResultValue[3] / cat.Factor[kMetric][qty::Velocity]);
+
+  const auto choked =
+      CalculateFlowSheet(FlowCaseId::IsothermalUpstream, kUpstreamChoked, eps, patm, kImperial, cat);
+  EXPECT_FALSE(choked.valuesPublished);
+  EXPECT_TRUE(choked.choked);
+  for (int t = 1; t <= 3; ++t) EXPECT_EQ(choked.ResultText[t].size(), 25u);
+
+  const auto sonic =
+      CalculateFlowSheet(FlowCaseId::IsothermalDownstream, kDownstreamSonic, eps, patm, kImperial, cat);
+  EXPECT_TRUE(sonic.sonicFlow);
+  EXPECT_NEAR(sonic.ResultValue[3], 9.05, 0.005);
+  const auto& details = std::get<DownstreamResult>(sonic.details);
+  EXPECT_TRUE(details.criticalExit);
+}
+
+TEST(CalculateFlowSheet, ReusedStorageIsRewritten) {
+  const Catalogue& cat = StandardCatalogue();
+  const double eps = static_cast<double>(0.00015f), patm = static_cast<double>(14.7f);
+  FlowSheetResults r;
+  CalculateFlowSheet(FlowCaseId::IsothermalDownstream, {0, 0, 10000, 4.026, 0, -500, 20, 0.012, 1, 1.3, 500},
+                     eps, patm, kImperial, cat, r);
+  EXPECT_TRUE(r.outsideRange[1]);
+  CalculateFlowSheet(FlowCaseId::IsothermalDownstream, kDownstream, eps, patm, kImperial, cat, r);
+  EXPECT_FALSE(r.outsideRange[1]);
+  EXPECT_EQ(r.ResultText[1], "29.48");
+  EXPECT_TRUE(r.ok);
+}
+
+TEST(FlowCaseLayout, SheetsOfTheFiveCases) {
+  const struct {
+    FlowCaseId id;
+    const char* title;
+    int lastInputRow, firstResultRow, lastResultRow;
+    std::vector<int> lines, results;
+  } cases[] = {
+      {FlowCaseId::NonCompressibleVapour, "Non Compressible Vapour", 10, 12, 14,
+       {0, 1, 6, 11, 5}, {7, 8, 9}},
+      {FlowCaseId::IsothermalUpstream, "Isothermal Vapour- Upstream Pressure known", 15, 17, 19,
+       {0, 1, 6, 21, 12, 13, 5, 17, 18, 14}, {22, 19, 20}},
+      {FlowCaseId::IsothermalDownstream, "Isothermal Vapour- Downstream Pressure known", 15, 17, 19,
+       {0, 1, 6, 22, 12, 13, 5, 17, 18, 14}, {21, 19, 20}},
+      {FlowCaseId::Liquid, "liquid", 10, 12, 14, {0, 2, 6, 3, 4}, {7, 8, 9}},
+      {FlowCaseId::TwoPhase, "Liquid / Vapour - Non Compressible", 14, 16, 20,
+       {0, 24, 25, 10, 11, 4, 5, 6, 23}, {8, 26, 27, 28, 29}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const FlowCaseLayout& l = FlowCaseLayoutOf(c.id);
+    EXPECT_EQ(l.id, c.id);
+    EXPECT_EQ(l.title, c.title);
+    EXPECT_EQ(l.FirstRow(), 6);
+    EXPECT_EQ(l.LastInputRow(), c.lastInputRow);
+    EXPECT_EQ(l.FirstResultRow(), c.firstResultRow);
+    EXPECT_EQ(l.LastResultRow(), c.lastResultRow);
+    ASSERT_EQ(l.inputLines, static_cast<int>(c.lines.size()));
+    for (int i = 1; i <= l.inputLines; ++i) EXPECT_EQ(l.lineQuantity[i], c.lines[i - 1]);
+    ASSERT_EQ(l.results, static_cast<int>(c.results.size()));
+    for (int t = 1; t <= l.results; ++t) EXPECT_EQ(l.resultQuantity[t], c.results[t - 1]);
+    EXPECT_EQ(l.ResultLine(1), l.FirstResultRow() - l.FirstRow() + 1);
+  }
+}
+
+}  // namespace
+}  // namespace hydrel

@@ -1,0 +1,132 @@
+#include "units/format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace hydrel {
+namespace {
+
+struct MaskCase {
+  const char* text;
+  const char* mask;
+  const char* expected;
+};
+
+TEST(FormatWithMask, Table) {
+  const MaskCase cases[] = {
+      {" 1234.56", "#######.#", "   1234.6"},
+      {" 5", "#.##", "5.00"},
+      {" .5", "#.####", "0.5000"},
+      {" 0.5", "#.####", "0.5000"},
+      {" .05", "#.#", "0.1"},        // half up
+      {" .04", "#.#", "0.0"},
+      {" 123456", "####.##", "%456.00"},
+      {"-3.5", "####", "  -4"},
+      {" 1.2E-05", "#.####", "0.0000"},
+      {" 1.5E-03", "#.####", "0.0015"},
+      {" 2.5D+02", "####", " 250"},
+      {" 0", "##.##", " 0.00"},
+      {" 0", "####", "   0"},
+      {" 1307314.9215387458", "#########", "  1307315"},
+      {" 999.996", "####.##", "1000.00"},     // the carry adds a digit that still fits
+      {" .996", "#.##", "1.00"},
+      {" 12.5", "###.", " 13."},
+      {" .75", ".##", ".75"},
+      {" 21884.5", "#######", "  21885"},
+      // The result is always as long as the mask: a carry or a sign that
+      // needs one more position overflows.
+      {" 9.996", "#.##", "%.00"},
+      {"-.001", "#.##", "%.00"},
+      {"-.001", "##.##", "-0.00"},
+      {"-12.5", "##.#", "%2.5"},
+      {" 1E+300", "####.##", "%000.00"},
+      // Not a number at all.
+      {"%", "####.##", "%      "},
+      {"", "###", "%  "},
+      {" 5", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.text << "' into '" << c.mask << "'");
+    EXPECT_EQ(FormatWithMask(c.text, c.mask), c.expected);
+  }
+}
+
+TEST(FormatValue, NonFiniteValuesOverflow) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double v : {nan, inf, -inf}) {
+    const std::string text = FormatValue(v, "####.##");
+    EXPECT_EQ(text.size(), 7u);
+    EXPECT_EQ(text[0], '%');
+    EXPECT_EQ(text.find_first_of("naifNAIF"), std::string::npos) << text;
+  }
+}
+
+TEST(NumberToText, Notation) {
+  EXPECT_EQ(NumberToText(5), " 5");
+  EXPECT_EQ(NumberToText(-3.5), "-3.5");
+  EXPECT_EQ(NumberToText(0.5), " .5");
+  EXPECT_EQ(NumberToText(0), " 0");
+  EXPECT_EQ(NumberToText(-0.0), " 0");
+  EXPECT_EQ(NumberToText(152999.5), " 152999.5");
+  EXPECT_EQ(NumberToText(1e-13), " 1E-13");
+  EXPECT_EQ(NumberToText(-1.5e20), "-1.5E+20");
+  EXPECT_EQ(NumberToText(1.25e-300), " 1.25E-300");
+  EXPECT_EQ(NumberToText(0.0015), " .0015");
+  EXPECT_EQ(NumberToText(1e16), " 10000000000000000");
+}
+
+TEST(NumberToText, SeventeenDigitsReadBackToTheSameDouble) {
+  for (double v : {0.1, 1.0 / 3, 2.0 / 3 * 1e7, 4.026, 1307314.9215387458, 6.02214076e23,
+                   1.2345678901234567e-7, 0.062427325}) {
+    SCOPED_TRACE(v);
+    const std::string text = NumberToText(v);
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), v);
+  }
+}
+
+// Rounding works on the value the double really holds (17 significant digits).
+TEST(FormatValue, RoundingBoundaries) {
+  EXPECT_EQ(FormatValue(152999.51620706337, "#########"), "   153000");  // liquid example Re
+  EXPECT_EQ(FormatValue(1307314.9215387458, "#########"), "  1307315");  // vapour example Re
+  EXPECT_EQ(FormatValue(152999.5, "#########"), "   153000");   // an exact half rounds up
+  EXPECT_EQ(FormatValue(std::nextafter(152999.5, 0.0), "#########"), "   152999");
+  EXPECT_EQ(FormatValue(0.125, "#.##"), "0.13");
+  EXPECT_EQ(FormatValue(std::nextafter(0.125, 0.0), "#.##"), "0.12");
+  // 1.005 is held as 1.00499999999999989...: a computed value this close to
+  // the boundary rounds as its binary value says.
+  EXPECT_EQ(FormatValue(1.005, "#.##"), "1.00");
+  EXPECT_EQ(FormatValue(-2.5, "####"), "  -3");
+  // Typed values with no more decimals than the mask come back unchanged.
+  EXPECT_EQ(FormatValue(4.026, "##.####"), " 4.0260");
+  EXPECT_EQ(FormatValue(0.3, "#.####"), "0.3000");
+}
+
+TEST(TextValue, ReadsTheLeadingNumber) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"", 0},        {"-", 0},         {".", 0},        {"abc", 0},     {"  12.50", 12.5},
+      {" 1 2 .5", 12.5}, {"-.5", -0.5}, {"5.", 5},       {"7.5.3", 7.5}, {"12abc", 12},
+      {"-  3", -3},   {"4.026", 4.026}, {"007.500", 7.5}, {"5-", 5},      {"--5", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextValue(c.text), c.value);
+  }
+}
+
+TEST(Trim, Blanks) {
+  EXPECT_EQ(Trim("  a b  "), "a b");
+  EXPECT_EQ(TrimLeft("  a b  "), "a b  ");
+  EXPECT_EQ(TrimRight("  a b  "), "  a b");
+  EXPECT_EQ(Trim("    "), "");
+  EXPECT_EQ(TrimLeft(""), "");
+}
+
+}  // namespace
+}  // namespace hydrel
