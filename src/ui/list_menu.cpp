@@ -469,6 +469,13 @@ class ListRunner {
     } else if (target == Target::BarBelow) {
       PageDown();
     } else if (target == Target::Entries && OnEntry(row, col)) {
+      // The pointer may have reached this entry in the same report as the
+      // release: the bar goes where the button came up.
+      const int index = EntryAt(row);
+      if (index >= 1 && index <= s.n && !s.Separator(index) && index != *s.choice) {
+        *s.choice = index;
+        UpdateHighlight();
+      }
       if (s.haveRelease && now - s.releaseTicks <= kDoubleClickTicks &&
           s.releaseChoice >= 1 && s.releaseChoice <= s.n && !s.Separator(s.releaseChoice)) {
         *s.choice = s.releaseChoice;
