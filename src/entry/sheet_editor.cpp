@@ -262,7 +262,10 @@ void EditSheet(Program& p, int& cursorColumn) {
       if (s.LineOf(s.CurrentRow) != 1) {
         p.con.PrintAt(std::string(kMessageWidth, ' '), s.CurrentRow, kMessageColumn, kEraseAttr);
       }
-      if (p.con.AltDown() && CommitField(p, field, cursorColumn, pass)) {
+      // ReadKey's own sighting of Alt counts too: a release in between must
+      // not leave the sheet without the field committed.
+      const bool alt_held = s.LeaveSheet == -1 || p.con.AltDown();
+      if (alt_held && CommitField(p, field, cursorColumn, pass)) {
         s.LeaveSheet = -1;
         break;
       }
