@@ -197,6 +197,14 @@ TEST_F(FieldEditorTest, FullFieldRefusesAndBackspaceTakesTheLastCharacter) {
   EXPECT_EQ(field.Text(), " 28.6");
 }
 
+TEST_F(FieldEditorTest, DescriptionStopsAtItsLastColumn) {
+  SetUp("", "####################", FieldKind::Text);
+  Keys("123456789012345678901");
+  EXPECT_EQ(field.Text(), "12345678901234567890");
+  Keys("<BS>X");
+  EXPECT_EQ(field.Text(), "1234567890123456789X");
+}
+
 TEST_F(FieldEditorTest, PointEndsTheNumberOnMasksWithoutOne) {
   SetUp("    ", "####", FieldKind::Signed, true);
   Keys("98.6");
