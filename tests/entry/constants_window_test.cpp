@@ -1,0 +1,243 @@
+// The "Change Constants" window: its texts and geometry, the editing of the
+// two constants and what the program keeps when the window closes.
+#include "entry/constants_window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "entry/flow_case.h"
+#include "ui/script_console.h"
+
+namespace hydrel {
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+unsigned char CharAt(const ScriptConsole& con, int row, int col) {
+  return static_cast<unsigned char>(con.CellChar(row, col));
+}
+
+class ConstantsWindow : public ::testing::Test {
+ protected:
+  ConstantsWindow() {
+    con.SetColour(15, 1);
+    con.ClearScreen();
+  }
+
+  // Runs the window until the script runs out, leaving it on screen.
+  void OpenAndStop() { EXPECT_THROW(ChangeConstants(p), ScriptExhausted); }
+
+  ScriptConsole con;
+  Program p{con};
+};
+
+TEST_F(ConstantsWindow, ImperialTextsAndGeometryAfterStartUp) {
+  OpenAndStop();
+
+  EXPECT_EQ(con.Text(12, 16, 47),
+            "Roughness            " "         ft    " "    " "0.00015");
+  EXPECT_EQ(con.Text(13, 16, 45),
+            "Atmospheric Pressure " "         psia  " "    " "14.70");
+  // Double frame over rows 11..14, columns 14..65.
+  EXPECT_EQ(CharAt(con, 11, 14), 201);
+  EXPECT_EQ(CharAt(con, 11, 65), 187);
+  EXPECT_EQ(CharAt(con, 14, 14), 200);
+  EXPECT_EQ(CharAt(con, 14, 65), 188);
+  EXPECT_EQ(CharAt(con, 11, 40), 205);
+  EXPECT_EQ(CharAt(con, 12, 14), 186);
+  EXPECT_EQ(CharAt(con, 13, 65), 186);
+  EXPECT_EQ(con.Attr(11, 14), 49);
+  EXPECT_EQ(con.Attr(12, 15), 51);
+  EXPECT_EQ(con.Attr(12, 64), 51);
+  EXPECT_EQ(con.Attr(12, 16), 48);
+  EXPECT_EQ(con.Attr(13, 56), 48);
+  // The first field is being edited, its cursor on its first column.
+  for (int col = 56; col <= 62; ++col) EXPECT_EQ(con.Attr(12, col), 31) << col;
+  EXPECT_EQ(con.CursorRow(), 12);
+  EXPECT_EQ(con.CursorCol(), 56);
+  // Shadow: two columns at the right, one row below, characters kept.
+  for (int row = 12; row <= 15; ++row) {
+    EXPECT_EQ(con.Attr(row, 66), 8) << row;
+    EXPECT_EQ(con.Attr(row, 67), 8) << row;
+  }
+  EXPECT_EQ(con.Attr(15, 15), 8);
+  EXPECT_EQ(con.Attr(15, 65), 8);
+  EXPECT_EQ(con.Attr(15, 14), 31);
+  EXPECT_EQ(con.Attr(11, 66), 31);
+  const std::string hint = "  Use [Arrow] keys to Highlight an Item  -  [Esc] to return";
+  EXPECT_NE(con.Row(24).find(hint), std::string::npos) << con.Row(24);
+}
+
+TEST_F(ConstantsWindow, MetricWindowIsOneColumnWider) {
+  SetUnitSystem(kMetric, p.UnitSystem, p.constants);
+  OpenAndStop();
+
+  EXPECT_EQ(con.Text(12, 16, 48),
+            "Roughness            " "         m     " "    " "0.000046");
+  EXPECT_EQ(con.Text(13, 16, 46),
+            "Atmospheric Pressure " "         kPa(a)" "    " "101.35");
+  EXPECT_EQ(CharAt(con, 11, 14), 201);
+  EXPECT_EQ(CharAt(con, 11, 66), 187);
+  EXPECT_EQ(CharAt(con, 14, 66), 188);
+  EXPECT_EQ(con.Attr(13, 67), 8);
+  EXPECT_EQ(con.Attr(15, 66), 8);
+}
+
+// Key scripts typed into the window, and the display values they leave.
+TEST_F(ConstantsWindow, EditingCommitsOnEveryMoveKey) {
+  struct Case {
+    const char* name;
+    int unitSystem;
+    std::function<void(ScriptConsole&)> keys;
+    double roughness, pressure;  // display values after Esc
+  };
+  const Case cases[] = {
+      {"a retyped field starts empty, so 14.70 retyped as 7 is 7", kImperial,
+       [](ScriptConsole& c) { c.Ext(scan::Down); c.Type("7"); c.Key(kEsc); }, 0.00015, 7},
+      {"a full field refuses more digits: 101.325 keeps 101.32", kMetric,
+       [](ScriptConsole& c) { c.Ext(scan::Down); c.Type("101.325"); c.Key(kEsc); }, 0.000046,
+       101.32},
+      {"Up on the top line goes to the bottom one", kImperial,
+       [](ScriptConsole& c) { c.Ext(scan::Up); c.Type("12.5"); c.Key('\r'); c.Key(kEsc); },
+       0.00015, 12.5},
+      {"PgDn and PgUp commit too", kImperial,
+       [](ScriptConsole& c) {
+         c.Ext(scan::PgDn); c.Type("9"); c.Ext(scan::PgUp); c.Type(".0002"); c.Key(kEsc);
+       },
+       0.0002, 9},
+      {"Esc keeps what was typed in the current field", kImperial,
+       [](ScriptConsole& c) { c.Type(".0003"); c.Key(kEsc); }, 0.0003, 14.7},
+      {"an emptied field sets the constant to 0", kImperial,
+       [](ScriptConsole& c) {
+         for (int i = 0; i < 8; ++i) c.Ext(scan::Del);
+         c.Key(kEsc);
+       },
+       0, 14.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptConsole console;
+    Program program(console);
+    SetUnitSystem(c.unitSystem, program.UnitSystem, program.constants);
+    c.keys(console);
+    ChangeConstants(program);
+
+    EXPECT_TRUE(console.ScriptDone());
+    EXPECT_EQ(program.sheet.LastKey, "\x1b");
+    EXPECT_NEAR(program.constants.DisplayValue[kRoughness], c.roughness, 1e-12);
+    EXPECT_NEAR(program.constants.DisplayValue[kAtmosphericPressure], c.pressure, 1e-6);
+  }
+}
+
+TEST_F(ConstantsWindow, InternalValuesFollowWhenTheWindowCloses) {
+  SetUnitSystem(kMetric, p.UnitSystem, p.constants);
+  con.Ext(scan::Down);
+  con.Type("101.325");
+  con.Key(kEsc);
+  ChangeConstants(p);
+  EXPECT_EQ(p.constants.DisplayValue[kAtmosphericPressure], 101.32);
+  EXPECT_DOUBLE_EQ(p.constants.Value[kAtmosphericPressure],
+                   101.32 / static_cast<double>(6.89476f));
+  EXPECT_DOUBLE_EQ(p.constants.Value[kRoughness], 0.000046 / static_cast<double>(0.3048f));
+}
+
+TEST_F(ConstantsWindow, ClosingRestoresTheScreenUnderTheWindowAndShadow) {
+  std::string keyBuffer;
+  con.AltPress();
+  RunFlowCase(p, FlowCaseId::TwoPhase, keyBuffer);
+  con.AltRelease();
+  std::vector<std::string> rows;
+  std::vector<int> attrs;
+  for (int row = 11; row <= 15; ++row) {
+    rows.push_back(con.Row(row));
+    for (int col = 1; col <= 80; ++col) attrs.push_back(con.Attr(row, col));
+  }
+
+  con.Key(kEsc);
+  ChangeConstants(p);
+
+  for (int row = 11; row <= 15; ++row) {
+    EXPECT_EQ(con.Row(row), rows[row - 11]) << row;
+    for (int col = 1; col <= 80; ++col)
+      ASSERT_EQ(con.Attr(row, col), attrs[(row - 11) * 80 + col - 1]) << row << "," << col;
+  }
+}
+
+TEST_F(ConstantsWindow, AltDoesNothing) {
+  const double roughness = p.constants.DisplayValue[kRoughness];
+  con.AltPress();
+  con.AltRelease();
+  con.AltChord('P');
+  con.Type("8");
+  con.AltChord('Q');
+  con.Type("3");
+  OpenAndStop();
+  // Still open, and the Alt chords neither moved nor committed the field.
+  EXPECT_EQ(CharAt(con, 11, 14), 201);
+  EXPECT_EQ(con.Text(12, 56, 7), "8.3    ");
+  EXPECT_EQ(con.Attr(12, 56), 31);
+  EXPECT_EQ(con.Text(13, 56, 5), "14.70");
+  EXPECT_EQ(p.constants.DisplayValue[kRoughness], roughness);
+}
+
+TEST_F(ConstantsWindow, LeavesNoMenuRequestBehind) {
+  con.AltPress();
+  con.AltRelease();
+  con.Key(kEsc);
+  ChangeConstants(p);
+  EXPECT_EQ(p.sheet.LeaveSheet, 0);
+  EXPECT_NEAR(p.constants.Value[kRoughness], 0.00015, 1e-12);
+}
+
+// 700 kPa(a) is 101.5 psia, too wide for "##.##": its field opens empty, and
+// moving through it must not turn the constant into 0.
+TEST_F(ConstantsWindow, ConstantTooWideForItsMaskSurvivesAPassThroughItsField) {
+  SetUnitSystem(kMetric, p.UnitSystem, p.constants);
+  con.Ext(scan::Down);
+  con.Type("700");
+  con.Key(kEsc);
+  ChangeConstants(p);
+  SetUnitSystem(kImperial, p.UnitSystem, p.constants);
+  const double psia = p.constants.Value[kAtmosphericPressure];
+  ASSERT_NEAR(psia, 101.53, 0.01);
+
+  con.Ext(scan::Down);
+  con.Ext(scan::Down);
+  con.Key(kEsc);
+  ChangeConstants(p);
+  EXPECT_EQ(p.constants.Value[kAtmosphericPressure], psia);
+
+  // Typing into it still sets it.
+  con.Ext(scan::Down);
+  con.Type("14.7");
+  con.Key(kEsc);
+  ChangeConstants(p);
+  EXPECT_EQ(p.constants.Value[kAtmosphericPressure], 14.7);
+}
+
+// The next calculation uses a roughness typed in the window, in Imperial
+// units, with no unit switch in between.
+TEST_F(ConstantsWindow, NextCalculationUsesTheTypedRoughness) {
+  con.Type("0");
+  con.Key(kEsc);
+  ChangeConstants(p);
+  EXPECT_EQ(p.constants.Value[kRoughness], 0.0);
+
+  std::string keyBuffer;
+  con.Key('\r');
+  for (const char* text : {"100", "2.067", "1", "1"}) {
+    con.Type(text);
+    con.Key('\r');
+  }
+  con.AltPress();
+  RunFlowCase(p, FlowCaseId::Liquid, keyBuffer);
+  // A smooth pipe: 5.90 psi/100ft instead of 7.48 with the default roughness.
+  EXPECT_EQ(con.Text(13, 50, 4), "5.90");
+}
+
+}  // namespace
+}  // namespace hydrel

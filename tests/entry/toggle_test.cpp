@@ -1,0 +1,201 @@
+// The sheet's unit toggle: input lines converted and redrawn in the other
+// unit system, the rest of the sheet left for the flow case to redo.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "entry/constants_window.h"
+#include "entry/flow_case.h"
+#include "ui/script_console.h"
+
+namespace hydrel {
+namespace {
+
+std::string Pad(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// Lays out a case's sheet in a unit system and leaves it at once.
+void OpenSheet(ScriptConsole& con, Program& p, FlowCaseId id, int unitSystem) {
+  SetUnitSystem(unitSystem, p.UnitSystem, p.constants);
+  std::string keyBuffer;
+  con.AltPress();
+  RunFlowCase(p, id, keyBuffer);
+  con.AltRelease();
+}
+
+// Types a whole sheet (the description left empty), calculates it and leaves.
+void TypeSheet(ScriptConsole& con, Program& p, FlowCaseId id,
+               const std::vector<std::string>& inputs) {
+  std::string keyBuffer;
+  con.Key('\r');
+  for (const std::string& text : inputs) {
+    con.Type(text);
+    con.Key('\r');
+  }
+  con.AltPress();
+  RunFlowCase(p, id, keyBuffer);
+  con.AltRelease();
+}
+
+// Runs the case again after a menu choice: a complete sheet calculates at
+// once, then Alt leaves it.
+void RunAgain(ScriptConsole& con, Program& p, FlowCaseId id) {
+  std::string keyBuffer;
+  con.AltPress();
+  RunFlowCase(p, id, keyBuffer);
+  con.AltRelease();
+}
+
+std::vector<std::string> Results(const ScriptConsole& con, int first, int last) {
+  std::vector<std::string> rows;
+  for (int row = first; row <= last; ++row) rows.push_back(con.Text(row, 50, 25));
+  return rows;
+}
+
+TEST(ToggleUnits, ConvertsAndRedrawsEachInputLine) {
+  struct Case {
+    const char* name;
+    FlowCaseId id;
+    int from;
+    int line;
+    std::string before;
+    std::string after;  // SheetText
+    std::string shown;  // the value field, without its padding
+  };
+  const Case cases[] = {
+      {"30.48 m is 100 ft", FlowCaseId::IsothermalUpstream, kMetric, 10, "30.48", "100", "100"},
+      {"100 degC is 212 degF", FlowCaseId::IsothermalUpstream, kMetric, 5, "100", "212", "212"},
+      {"a blank Metric temperature is 32 degF", FlowCaseId::IsothermalUpstream, kMetric, 5, "",
+       "32", "32"},
+      {"a blank Imperial temperature is -17.8 degC", FlowCaseId::IsothermalUpstream, kImperial,
+       5, "", "-17.8", "-17.8"},
+      {"a negative gauge pressure", FlowCaseId::IsothermalUpstream, kImperial, 4, "-14.6",
+       "-100.66", "-100.66"},
+      {"a mass flow gains a decimal", FlowCaseId::IsothermalUpstream, kImperial, 2, "10000",
+       "4535.97", "4535.97"},
+      {"a factor of 1 only reformats", FlowCaseId::IsothermalUpstream, kImperial, 3, "4.026",
+       "4.0260", "4.026"},
+      {"a blank plain line stays blank", FlowCaseId::IsothermalUpstream, kImperial, 10, "",
+       "0.0", ""},
+      {"too wide for the Metric mask: the line is dropped", FlowCaseId::TwoPhase, kImperial, 4,
+       "700", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptConsole con;
+    Program p(con);
+    OpenSheet(con, p, c.id, c.from);
+    p.sheet.Text[c.line] = c.before;
+
+    ToggleUnits(p);
+
+    const int to = c.from == kMetric ? kImperial : kMetric;
+    EXPECT_EQ(p.UnitSystem, to);
+    EXPECT_EQ(p.sheet.Text[c.line], c.after);
+    const int row = 6 + c.line - 1;
+    const std::string& mask = p.sheet.Mask[to][c.line];
+    EXPECT_EQ(con.Text(row, 50, static_cast<int>(mask.size())), Pad(c.shown, mask.size()));
+    EXPECT_EQ(con.Attr(row, 50), 31);
+    EXPECT_EQ(con.Text(row, 4, 44), p.sheet.Line[to][c.line]);
+    EXPECT_EQ(con.Attr(row, 4), 31);
+  }
+}
+
+TEST(ToggleUnits, ConvertsTheConstants) {
+  ScriptConsole con;
+  Program p(con);
+  OpenSheet(con, p, FlowCaseId::Liquid, kImperial);
+  ToggleUnits(p);
+  EXPECT_NEAR(p.constants.DisplayValue[kAtmosphericPressure], 101.35, 0.005);
+  EXPECT_EQ(p.constants.Mask[kAtmosphericPressure], "###.##");
+  ToggleUnits(p);
+  EXPECT_EQ(p.UnitSystem, kImperial);
+  EXPECT_NEAR(p.constants.Value[kAtmosphericPressure], 14.7, 1e-6);
+}
+
+TEST(ToggleUnits, TwoTogglesRoundToBothMasks) {
+  ScriptConsole con;
+  Program p(con);
+  OpenSheet(con, p, FlowCaseId::IsothermalUpstream, kMetric);
+  p.sheet.Text[2] = "1000";  // kg/h
+  p.sheet.Text[5] = "37.5";  // degC
+  p.sheet.Text[10] = "30.6"; // m
+
+  ToggleUnits(p);
+  EXPECT_EQ(p.sheet.Text[2], "2204.6");
+  EXPECT_EQ(p.sheet.Text[5], "100");  // 99.5 degF rounds up in "####"
+  EXPECT_EQ(p.sheet.Text[10], "100");
+
+  ToggleUnits(p);
+  EXPECT_EQ(p.UnitSystem, kMetric);
+  EXPECT_EQ(p.sheet.Text[2], "1000.00");
+  EXPECT_EQ(p.sheet.Text[5], "37.8");
+  EXPECT_EQ(p.sheet.Text[10], "30.5");
+  EXPECT_EQ(con.Text(10, 50, 6), "37.8  ");
+  EXPECT_EQ(con.Text(7, 50, 10), "1000      ");
+}
+
+TEST(ToggleUnits, LeavesTheDescriptionAndResultRows) {
+  ScriptConsole con;
+  Program p(con);
+  con.Type("LINE 7");
+  TypeSheet(con, p, FlowCaseId::Liquid, {"100", "2.067", "1", "1"});
+  const auto snapshot = [&] {
+    std::vector<int> cells;
+    for (int row : {6, 12, 13, 14}) {
+      for (int col = 1; col <= 80; ++col) {
+        cells.push_back(static_cast<unsigned char>(con.CellChar(row, col)));
+        cells.push_back(con.Attr(row, col));
+      }
+    }
+    return cells;
+  };
+  const std::vector<int> before = snapshot();
+  ASSERT_EQ(con.Text(6, 50, 6), "LINE 7");
+  const std::vector<double> values(p.sheet.Value.begin(), p.sheet.Value.end());
+
+  ToggleUnits(p);
+
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(std::vector<double>(p.sheet.Value.begin(), p.sheet.Value.end()), values);
+  EXPECT_EQ(p.sheet.Text[1], Pad("LINE 7", 20));
+}
+
+// A sheet calculated in Imperial, toggled to Metric and back, shows what the
+// same entries typed directly in each unit system give.
+TEST(ToggleUnits, RecalculatedSheetMatchesOneTypedInEachUnitSystem) {
+  ScriptConsole con;
+  Program p(con);
+  TypeSheet(con, p, FlowCaseId::Liquid, {"100", "2.067", "1", "1"});
+  const std::vector<std::string> imperial = Results(con, 12, 14);
+  EXPECT_EQ(imperial[0], Pad("153000  Turbulent", 25));
+
+  ToggleUnits(p);
+  ASSERT_EQ(p.sheet.Text[2], "22.66");
+  RunAgain(con, p, FlowCaseId::Liquid);
+  const std::vector<std::string> metric = Results(con, 12, 14);
+  EXPECT_EQ(con.Text(13, 4, 44), p.catalogue.Line[kMetric][qty::PressureDrop]);
+
+  {
+    ScriptConsole direct;
+    Program q(direct);
+    SetUnitSystem(kMetric, q.UnitSystem, q.constants);
+    TypeSheet(direct, q, FlowCaseId::Liquid,
+              {p.sheet.Text[2], p.sheet.Text[3], p.sheet.Text[4], p.sheet.Text[5]});
+    EXPECT_EQ(metric, Results(direct, 12, 14));
+    EXPECT_EQ(metric[1], Pad("169.14", 25));
+  }
+
+  ToggleUnits(p);
+  EXPECT_EQ(p.sheet.Text[2], "100.0");
+  RunAgain(con, p, FlowCaseId::Liquid);
+  EXPECT_EQ(Results(con, 12, 14), imperial);
+  EXPECT_EQ(con.Text(13, 4, 44), p.catalogue.Line[kImperial][qty::PressureDrop]);
+}
+
+}  // namespace
+}  // namespace hydrel
