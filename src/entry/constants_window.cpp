@@ -144,11 +144,10 @@ void ChangeConstants(Program& p) {
   const int left = RoundHalfEven((80 - width) / 2.0);
   const int right = left + width;
 
-  // The editor moves and reshapes the cursor; the screen below gets it back.
+  // The editor moves and shows the cursor; the screen below gets it back as
+  // it was. Its shape follows InsertMode, which the window shares.
   const int cursorRow = con.CursorRow(), cursorCol = con.CursorCol();
   const bool cursorVisible = con.CursorVisible();
-  int shapeFirst = 0, shapeLast = 0;
-  con.CursorShape(shapeFirst, shapeLast);
 
   // Window and shadow.
   const std::vector<std::uint16_t> saved = con.SaveRect(top, left, bottom + 1, right + 2);
@@ -162,11 +161,9 @@ void ChangeConstants(Program& p) {
                 left + 2, kLineAttr);
   }
 
-  ApplyCursorShape(con, p.sheet.InsertMode);
   EditConstantFields(p, top + 1, top + count, left + 2 + labelWidth + 4);
 
   con.RestoreRect(top, left, bottom + 1, right + 2, saved);
-  con.SetCursorShape(shapeFirst, shapeLast);
   con.SetCursor(cursorRow, cursorCol);
   con.ShowCursor(cursorVisible);
 

@@ -193,6 +193,13 @@ TEST_F(ConstantsWindow, LeavesNoMenuRequestBehind) {
   EXPECT_NEAR(p.constants.Value[kRoughness], 0.00015, 1e-12);
 }
 
+TEST_F(ConstantsWindow, InsKeepsItsTypingModeForTheSheet) {
+  con.Ext(scan::Ins);
+  con.Key(kEsc);
+  ChangeConstants(p);
+  EXPECT_EQ(p.sheet.InsertMode, -1);
+}
+
 // 700 kPa(a) is 101.5 psia, too wide for "##.##": its field opens empty, and
 // moving through it must not turn the constant into 0.
 TEST_F(ConstantsWindow, ConstantTooWideForItsMaskSurvivesAPassThroughItsField) {
