@@ -255,6 +255,10 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   double holdUp = F(0.174f);
   r.liquidFraction = r.liquidFlow / (r.liquidFlow + r.vapourFlow);
   r.massFraction = wg / (wl + wg);
+  r.massFlux = (wl + wg) / r.area;
+  // Only the hold-up changes from round to round; these factors of Z do not.
+  const double froudeFactor = std::pow(r.froude, F(0.125f));
+  const double fractionFactor = std::pow(r.liquidFraction, F(0.25f));
   bool converged = true;
   RecentValues recent;
   double previous = 0, alpha = 0;
@@ -265,12 +269,10 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
     }
     previous = holdUp;
     recent.Add(previous);
-    r.massFlux = (wl + wg) / r.area;
     const double reH =
         d / (((1 - previous) * in.vapourViscosity + previous * in.liquidViscosity) * F(29.04f)) *
         r.massFlux;
-    r.z = std::pow(reH, F(0.16666667f)) * std::pow(r.froude, F(0.125f)) /
-          std::pow(r.liquidFraction, F(0.25f));
+    r.z = std::pow(reH, F(0.16666667f)) * froudeFactor / fractionFactor;
     r.flowParameter = HoldUpFlowParameter(r.z, r.massFlux);
     alpha = r.flowParameter / ((1 / r.massFraction - 1) * rg / rl + 1);
     holdUp = 1 - alpha;

@@ -68,9 +68,9 @@ IsothermalInput IsothermalFrom(const Values& v) {
   return in;
 }
 
-// An appended value: laid into its mask, leading blanks removed.
-std::string Appended(double value, std::string_view mask) {
-  return TrimLeft(FormatValue(value, mask));
+// A value laid into its mask, leading blanks removed, appended to text.
+void Append(std::string& text, double value, std::string_view mask) {
+  AppendFormattedValue(text, value, mask, true);
 }
 
 }  // namespace
@@ -158,7 +158,8 @@ void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, doub
   for (int t = 1; t <= n; ++t) {
     const int q = layout.resultQuantity[t];
     out.ResultValue[t] = InternalToDisplay(internal[t], catalogue.Factor[unitSystem][q]);
-    out.ResultText[t] = Appended(out.ResultValue[t], catalogue.Mask[unitSystem][q]);
+    out.ResultText[t].clear();
+    Append(out.ResultText[t], out.ResultValue[t], catalogue.Mask[unitSystem][q]);
     if (!ok || !std::isfinite(internal[t])) flagged[t] = true;
   }
 
@@ -171,9 +172,9 @@ void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, doub
     case FlowCaseId::TwoPhase:
       // Baker Y and the vapour fraction are the same numbers in both systems.
       out.ResultText[2] += " , ";
-      out.ResultText[2] += Appended(bakerY, "#######");
+      Append(out.ResultText[2], bakerY, "#######");
       out.ResultText[3] += " , ";
-      out.ResultText[3] += Appended(vapourFraction, "#.##");
+      Append(out.ResultText[3], vapourFraction, "#.##");
       break;
     default:
       break;

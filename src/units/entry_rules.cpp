@@ -31,7 +31,10 @@ std::string CleanNumber(std::string_view text, bool signedRow) {
     }
     s = std::move(without);
   }
-  if (TextValue(s) == 0) s = signedRow ? "0" : "";
+  if (TextValue(s) == 0) {
+    s.clear();
+    if (signedRow) s.push_back('0');
+  }
   return s;
 }
 

@@ -2,14 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace hydrel {
 namespace {
 
 // 17 significant digits identify every double exactly, so the mask rounding
-// below works on the value the calculation produced, not on a shortened copy
-// of it: a result a hair below a rounding boundary rounds down, as an exact
+// works on the value the calculation produced, not on a shortened copy of
+// it: a result a hair below a rounding boundary rounds down, as an exact
 // evaluation of the same formulas does.
 constexpr int kSignificantDigits = 17;
 // Plain notation from 1E-5 up to 17 integer digits; exponent notation beyond.
@@ -19,12 +20,118 @@ constexpr int kPlainHighestExponent = 16;
 // A text that is not a number: the formatter lays it out as an overflow.
 constexpr char kNotANumber[] = "%";
 
+// A number text whose point lies further out than this is not laid out
+// digit by digit (no double comes near: 309 integer digits at most).
+constexpr long kMaxIntegerDigits = 400;
+// Digits kept from a number text; later ones never reach a mask.
+constexpr int kMaxTextDigits = 512;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+struct MaskShape {
+  int integerPositions = 0;
+  int fractionPositions = 0;
+  bool hasPoint = false;
+};
+
+MaskShape ReadMask(std::string_view mask) {
+  MaskShape m;
+  for (char c : mask) {
+    if (c == '.' && !m.hasPoint) {
+      m.hasPoint = true;
+    } else if (m.hasPoint) {
+      ++m.fractionPositions;
+    } else {
+      ++m.integerPositions;
+    }
+  }
+  return m;
+}
 
 std::string Overflowing(std::size_t width) {
   std::string out(width, ' ');
   if (!out.empty()) out[0] = '%';
   return out;
+}
+
+// Appends the laid-out characters fitted to the mask width: blanks on the
+// left (left out when trimLeft), or "%" followed by the rightmost characters
+// when they do not fit.
+void FitInto(std::string& out, const char* laid, std::size_t length, std::size_t width,
+             bool trimLeft) {
+  if (length <= width) {
+    if (!trimLeft) out.append(width - length, ' ');
+    out.append(laid, length);
+    return;
+  }
+  if (width == 0) return;
+  out.push_back('%');
+  out.append(laid + (length - (width - 1)), width - 1);
+}
+
+std::string Fit(const char* laid, std::size_t length, std::size_t width) {
+  std::string out;
+  FitInto(out, laid, length, width, false);
+  return out;
+}
+
+// Lays out a rounded number into laid (room for every kept digit plus 3):
+// `kept` holds its integer digits followed by the mask's fraction digits
+// (integerDigits of them before the point). Returns the length.
+std::size_t LayOut(char* laid, bool negative, const char* kept, std::size_t keptLength,
+                   long integerDigits, const MaskShape& m) {
+  std::size_t n = 0;
+  if (negative) laid[n++] = '-';
+  if (integerDigits > 0) {
+    for (long k = 0; k < integerDigits; ++k) laid[n++] = kept[k];
+  } else if (m.integerPositions > 0) {
+    laid[n++] = '0';  // a zero integer part shows as a single "0"
+  }
+  if (m.hasPoint) laid[n++] = '.';
+  for (std::size_t k = static_cast<std::size_t>(integerDigits); k < keptLength; ++k) {
+    laid[n++] = kept[k];
+  }
+  return n;
+}
+
+// The shortcut of FormatValue; false when the value must take the text route.
+bool FastValueInto(std::string& out, double value, std::string_view mask, bool trimLeft) {
+  // Scale to the mask's fraction digits and round. The 17-digit text of the
+  // value lies within 5e-17 of it relative, the scaled double within 1.2e-4
+  // absolute below 1e12; so away from a half the two round alike. Near a
+  // half, and for huge or odd values, the text route decides.
+  static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  const MaskShape m = ReadMask(mask);
+  if (!std::isfinite(value) || m.fractionPositions > 9) return false;
+  const double scaled = std::fabs(value) * kPow10[m.fractionPositions];
+  if (!(scaled < 1e12)) return false;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
+
+  std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  char reversed[24];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + rounded % 10);
+    rounded /= 10;
+  } while (rounded != 0);
+  while (n < m.fractionPositions) reversed[n++] = '0';  // zero-padded fraction
+  char kept[24];
+  for (int k = 0; k < n; ++k) kept[k] = reversed[n - 1 - k];
+  long integerDigits = n - m.fractionPositions;
+  const char* start = kept;
+  if (integerDigits == 1 && kept[0] == '0') {
+    // Rounded to 0 with no fraction positions: a zero integer part.
+    integerDigits = 0;
+    ++start;
+    --n;
+  }
+  char laid[32];
+  const std::size_t length =
+      LayOut(laid, value < 0, start, static_cast<std::size_t>(n), integerDigits, m);
+  FitInto(out, laid, length, mask.size(), trimLeft);
+  return true;
 }
 
 }  // namespace
@@ -43,54 +150,46 @@ std::string NumberToText(double value) {
   for (; p < res.ptr && *p != 'e'; ++p) {
     if (IsDigit(*p)) digits[count++] = *p;
   }
-  int exponent = std::atoi(p + 1);
+  int exponent = 0;  // to_chars writes no terminator: read up to res.ptr only
+  const char* e = p + 1;
+  if (e < res.ptr && *e == '+') ++e;
+  std::from_chars(e, res.ptr, exponent);
   while (count > 1 && digits[count - 1] == '0') --count;
 
-  std::string out;
-  out.reserve(32);
-  out.push_back(value < 0 ? '-' : ' ');
+  char out[48];
+  int n = 0;
+  out[n++] = value < 0 ? '-' : ' ';
   if (exponent >= kPlainLowestExponent && exponent <= kPlainHighestExponent) {
     if (exponent >= 0) {
-      for (int i = 0; i <= exponent; ++i) out.push_back(i < count ? digits[i] : '0');
+      for (int i = 0; i <= exponent; ++i) out[n++] = i < count ? digits[i] : '0';
       if (count > exponent + 1) {
-        out.push_back('.');
-        out.append(digits + exponent + 1, digits + count);
+        out[n++] = '.';
+        for (int i = exponent + 1; i < count; ++i) out[n++] = digits[i];
       }
     } else {
       // A zero integer part is written as nothing: ".5", ".0012".
-      out.push_back('.');
-      out.append(static_cast<std::size_t>(-exponent - 1), '0');
-      out.append(digits, digits + count);
+      out[n++] = '.';
+      for (int i = 0; i < -exponent - 1; ++i) out[n++] = '0';
+      for (int i = 0; i < count; ++i) out[n++] = digits[i];
     }
   } else {
-    out.push_back(digits[0]);
+    out[n++] = digits[0];
     if (count > 1) {
-      out.push_back('.');
-      out.append(digits + 1, digits + count);
+      out[n++] = '.';
+      for (int i = 1; i < count; ++i) out[n++] = digits[i];
     }
-    out.push_back('E');
-    out.push_back(exponent < 0 ? '-' : '+');
+    out[n++] = 'E';
+    out[n++] = exponent < 0 ? '-' : '+';
     const int magnitude = std::abs(exponent);
-    if (magnitude < 10) out.push_back('0');
-    out += std::to_string(magnitude);
+    if (magnitude < 10) out[n++] = '0';
+    n = static_cast<int>(std::to_chars(out + n, out + sizeof out, magnitude).ptr - out);
   }
-  return out;
+  return std::string(out, static_cast<std::size_t>(n));
 }
 
 std::string FormatWithMask(std::string_view text, std::string_view mask) {
   const std::size_t width = mask.size();
-
-  int integerPositions = 0, fractionPositions = 0;
-  bool hasPoint = false;
-  for (char c : mask) {
-    if (c == '.' && !hasPoint) {
-      hasPoint = true;
-    } else if (hasPoint) {
-      ++fractionPositions;
-    } else {
-      ++integerPositions;
-    }
-  }
+  const MaskShape m = ReadMask(mask);
 
   // Read the number text: sign, digits with the position of the point, and
   // an exponent that moves the point.
@@ -101,18 +200,19 @@ std::string FormatWithMask(std::string_view text, std::string_view mask) {
     negative = text[i] == '-';
     ++i;
   }
-  std::string digits;  // significant digits, leading zeros dropped
-  long pointIndex = 0; // digits before the point
+  char digits[kMaxTextDigits];  // significant digits, leading zeros dropped
+  long length = 0;
+  long pointIndex = 0;          // digits before the point
   bool anyDigit = false, seenPoint = false;
   for (; i < text.size(); ++i) {
     const char c = text[i];
     if (IsDigit(c)) {
       anyDigit = true;
-      if (digits.empty() && c == '0') {
+      if (length == 0 && c == '0') {
         if (seenPoint) --pointIndex;  // a zero after the point moves it
         continue;
       }
-      digits.push_back(c);
+      if (length < kMaxTextDigits) digits[length++] = c;
       if (!seenPoint) ++pointIndex;
     } else if (c == '.' && !seenPoint) {
       seenPoint = true;
@@ -132,66 +232,66 @@ std::string FormatWithMask(std::string_view text, std::string_view mask) {
     for (; i < text.size() && IsDigit(text[i]); ++i) {
       if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
     }
-    if (!digits.empty()) pointIndex += negativeExponent ? -exponent : exponent;
+    if (length > 0) pointIndex += negativeExponent ? -exponent : exponent;
   }
-  // No double comes near; a text this wide could never fit a mask either.
-  if (pointIndex > 4096) return Overflowing(width);
+  if (pointIndex > kMaxIntegerDigits || m.fractionPositions > kMaxTextDigits) {
+    return Overflowing(width);
+  }
 
-  const long length = static_cast<long>(digits.size());
   auto digitAt = [&](long k) { return (k >= 0 && k < length) ? digits[k] : '0'; };
 
-  // Kept digits: the integer digits and the fraction positions, then round
+  // Kept digits: the integer digits and the fraction positions; then round
   // half up on the first dropped digit, carrying through 9s.
-  const long integerDigits = digits.empty() ? 0 : std::max(pointIndex, 0L);
-  std::string kept;
-  kept.reserve(static_cast<std::size_t>(integerDigits + fractionPositions + 1));
-  for (long k = 0; k < integerDigits; ++k) kept.push_back(digitAt(k));
-  const long firstFraction = digits.empty() ? length : pointIndex;
-  for (int j = 0; j < fractionPositions; ++j) kept.push_back(digitAt(firstFraction + j));
+  const long integerDigits = length == 0 ? 0 : std::max(pointIndex, 0L);
+  const long firstFraction = length == 0 ? 0 : pointIndex;
+  char kept[kMaxIntegerDigits + kMaxTextDigits + 2];
+  std::size_t keptLength = 1;  // kept[0] is room for a carry out of the first digit
+  for (long k = 0; k < integerDigits; ++k) kept[keptLength++] = digitAt(k);
+  for (int j = 0; j < m.fractionPositions; ++j) kept[keptLength++] = digitAt(firstFraction + j);
+  char* start = kept + 1;
   long keptInteger = integerDigits;
-  if (digitAt(firstFraction + fractionPositions) >= '5' && !digits.empty()) {
-    long k = static_cast<long>(kept.size()) - 1;
-    for (; k >= 0 && kept[k] == '9'; --k) kept[k] = '0';
-    if (k >= 0) {
-      ++kept[k];
+  if (length > 0 && digitAt(firstFraction + m.fractionPositions) >= '5') {
+    std::size_t k = keptLength;
+    while (k > 1 && kept[k - 1] == '9') kept[--k] = '0';
+    if (k > 1) {
+      ++kept[k - 1];
     } else {
-      kept.insert(kept.begin(), '1');
+      kept[0] = '1';
+      start = kept;
       ++keptInteger;
     }
   }
-
-  // Lay out: sign, integer digits (a single "0" for a zero integer part when
-  // the mask has an integer position), point, fraction digits.
-  std::string laid;
-  laid.reserve(kept.size() + 3);
-  if (negative) laid.push_back('-');
-  if (keptInteger > 0) {
-    laid.append(kept, 0, static_cast<std::size_t>(keptInteger));
-  } else if (integerPositions > 0) {
-    laid.push_back('0');
-  }
-  if (hasPoint) laid.push_back('.');
-  laid.append(kept, static_cast<std::size_t>(keptInteger), std::string::npos);
-
-  if (laid.size() <= width) {
-    laid.insert(laid.begin(), width - laid.size(), ' ');
-    return laid;
-  }
-  // Too wide: "%" in the first position, the rightmost characters after it.
-  std::string out;
-  if (width == 0) return out;
-  out.reserve(width);
-  out.push_back('%');
-  out.append(laid, laid.size() - (width - 1), width - 1);
-  return out;
+  char laid[sizeof kept + 3];
+  const std::size_t laidLength =
+      LayOut(laid, negative, start, keptLength - static_cast<std::size_t>(start - kept),
+             keptInteger, m);
+  return Fit(laid, laidLength, width);
 }
 
 std::string FormatValue(double value, std::string_view mask) {
+  std::string out;
+  if (FastValueInto(out, value, mask, false)) return out;
   return FormatWithMask(NumberToText(value), mask);
 }
 
+void AppendFormattedValue(std::string& out, double value, std::string_view mask, bool trimLeft) {
+  if (FastValueInto(out, value, mask, trimLeft)) return;
+  const std::string text = FormatWithMask(NumberToText(value), mask);
+  out += trimLeft ? TrimLeft(text) : text;
+}
+
 double TextValue(std::string_view text) {
-  std::string buf = "0";  // so that ".5" and "5." read as numbers
+  // The digits read go into buf behind a "0", so that ".5" and "5." read as
+  // numbers; buf is null-terminated for the rare fallback below.
+  char small[64];
+  std::string large;
+  char* buf = small;
+  if (text.size() + 2 > sizeof small) {
+    large.resize(text.size() + 2);
+    buf = large.data();
+  }
+  std::size_t n = 0;
+  buf[n++] = '0';
   bool negative = false, seenPoint = false, first = true, anyDigit = false;
   for (char c : text) {
     if (c == ' ') continue;
@@ -208,12 +308,14 @@ double TextValue(std::string_view text) {
     } else {
       break;
     }
-    buf.push_back(c);
+    buf[n++] = c;
   }
   if (!anyDigit) return 0;
+  buf[n] = '\0';
   double value = 0;
-  const auto res = std::from_chars(buf.data(), buf.data() + buf.size(), value);
-  if (res.ec == std::errc::result_out_of_range) value = 0;  // only for absurd digit runs
+  const auto res = std::from_chars(buf, buf + n, value);
+  // Beyond the range of a double: the nearest there is (infinity or zero).
+  if (res.ec == std::errc::result_out_of_range) value = std::strtod(buf, nullptr);
   return negative ? -value : value;
 }
 

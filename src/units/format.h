@@ -19,6 +19,9 @@ std::string FormatWithMask(std::string_view numberText, std::string_view mask);
 
 // FormatWithMask(NumberToText(value), mask).
 std::string FormatValue(double value, std::string_view mask);
+// Appends FormatValue(value, mask) to out, without its leading blanks when
+// trimLeft (the form of a sheet result); no other text is built on the way.
+void AppendFormattedValue(std::string& out, double value, std::string_view mask, bool trimLeft);
 
 // The numeric value of an entry text: blanks anywhere are ignored; an optional
 // "-", digits and at most one "." are read from the start; a text without a

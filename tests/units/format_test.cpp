@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 
 namespace hydrel {
 namespace {
@@ -105,6 +108,41 @@ TEST(FormatValue, RoundingBoundaries) {
   EXPECT_EQ(FormatValue(0.3, "#.####"), "0.3000");
 }
 
+// FormatValue takes a shortcut for values far from a rounding half; it must
+// agree with the text route everywhere, near halves included.
+TEST(FormatValue, AgreesWithTheTextRoute) {
+  const char* masks[] = {"#########", "####.##", "#####.##", "####.###", "#.####", "###.####",
+                         "####", "####.#", "#.##", "#######", "##.##", "#.######", "###.",
+                         ".##", ""};
+  std::mt19937_64 rng(20261222);
+  std::uniform_real_distribution<double> mantissa(-1, 1);
+  std::uniform_int_distribution<int> exponent(-8, 13);
+  std::uniform_int_distribution<long> steps(-3, 3);
+  int checked = 0;
+  for (const char* mask : masks) {
+    const int fraction = [&] {
+      const std::string m(mask);
+      const auto point = m.find('.');
+      return point == std::string::npos ? 0 : static_cast<int>(m.size() - point - 1);
+    }();
+    for (int i = 0; i < 20000; ++i) {
+      double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+      if (i % 2 == 1) {
+        // Near a half of the last mask digit: a few doubles either side.
+        const double unit = std::pow(10.0, -fraction);
+        v = (std::round(v / unit) + 0.5) * unit;
+        for (long s = steps(rng); s != 0; s += s > 0 ? -1 : 1) {
+          v = std::nextafter(v, s > 0 ? HUGE_VAL : -HUGE_VAL);
+        }
+      }
+      ASSERT_EQ(FormatValue(v, mask), FormatWithMask(NumberToText(v), mask))
+          << "value " << std::setprecision(17) << v << " mask " << mask;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST(TextValue, ReadsTheLeadingNumber) {
   const struct {
     const char* text;
@@ -118,6 +156,9 @@ TEST(TextValue, ReadsTheLeadingNumber) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(TextValue(c.text), c.value);
   }
+  EXPECT_EQ(TextValue("1" + std::string(400, '0')), HUGE_VAL);
+  EXPECT_EQ(TextValue("." + std::string(400, '0') + "1"), 0);
+  EXPECT_EQ(TextValue(std::string(100, '0') + "2.5"), 2.5);
 }
 
 TEST(Trim, Blanks) {
