@@ -2,8 +2,13 @@
 // printer or the report file.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "entry/sheet.h"
+#include "units/constants.h"
 
 namespace hydrel {
 
@@ -15,5 +20,37 @@ bool CheckPrinterReady(Program& p);
 
 // The printer device (HYDREL_PRINTER, default /dev/lp0).
 std::string PrinterDevice();
+
+/// The destination name that means the printer.
+inline constexpr std::string_view kPrinterDestination = "PRN";
+/// Lines on one printer page.
+inline constexpr int kPageLength = 60;
+
+/// What one report block is made of.
+struct ReportInput {
+  const std::array<std::array<std::string, 3>, 4>& header;  // [row 1..3][1 label, 2 value]
+  const Sheet& sheet;
+  const Constants& constants;
+  int unitSystem;
+  std::string date;  // DateText of today
+};
+
+/// The seven header lines (job, project, author, date between two rows of
+/// stars, and an empty line), each ended by CR LF. margin is five blanks for
+/// the printer, empty for a file.
+std::string HeaderBlock(const ReportInput& in, std::string_view margin);
+
+/// The body lines of a block, without margin and line ends: the description,
+/// the input values in the sheet's unit system, the constants, an empty
+/// line and the results.
+std::vector<std::string> ReportBody(const ReportInput& in);
+
+/// The bytes one "Go" appends: a header when pageLines is 0, the body and
+/// the block end; for the printer also the page break (form feed and a new
+/// header) when the block would run past the page. Updates pageLines.
+std::string ReportText(const ReportInput& in, bool printer, int& pageLines);
+
+/// The message shown when a report could not be written to a destination.
+std::string WriteFailureText(const std::string& destination);
 
 }  // namespace hydrel

@@ -1,0 +1,175 @@
+#include "report/report_writer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/program.h"
+#include "report/report_files.h"
+#include "ui/message_line.h"
+#include "units/catalogue.h"
+#include "units/format.h"
+
+namespace hydrel {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kFormFeed = '\f';
+constexpr std::string_view kPrinterMargin = "     ";
+constexpr std::string_view kHeaderIndent = "          ";  // 10 blanks, for both destinations
+constexpr std::string_view kDateLabel = "Date             : ";
+constexpr std::string_view kConstantLeader = "    .... ";
+constexpr int kHeaderLines = 7;
+constexpr int kBlockEndLines = 3;
+constexpr int kConstantCount = 2;
+constexpr int kMenuNavigationHint = 2;
+constexpr const char* kDefaultPrinter = "/dev/lp0";
+
+void AppendLine(std::string& out, std::string_view a, std::string_view b = {},
+                std::string_view c = {}) {
+  out.append(a);
+  out.append(b);
+  out.append(c);
+  out.append(kLineEnd);
+}
+
+ReportInput InputOf(Program& p) {
+  int year = 0, month = 0, day = 0;
+  p.con.Today(year, month, day);
+  return ReportInput{p.report.Header, p.sheet, p.constants, p.UnitSystem,
+                     DateText(year, month, day)};
+}
+
+bool IsPrinter(const std::string& destination) { return destination == kPrinterDestination; }
+
+// Appends bytes to the destination; false when any of it could not be
+// written. Each block opens and closes the destination, so every block is in
+// the file before the next one comes.
+bool AppendToDestination(const std::string& destination, std::string_view bytes) {
+  ReportFile file = IsPrinter(destination) ? ReportFile::OpenDevice(PrinterDevice())
+                                           : ReportFile::OpenReportFile(destination);
+  if (!file.IsOpen()) return false;
+  const bool written = file.Write(bytes);
+  return file.Close() && written;
+}
+
+void ShowWriteFailure(Program& p) {
+  ShowMessageLine(p.con, WriteFailureText(p.report.Destination), kMessageError, true);
+}
+
+}  // namespace
+
+std::string PrinterDevice() {
+  const char* device = std::getenv("HYDREL_PRINTER");
+  return device != nullptr && *device != '\0' ? std::string(device) : std::string(kDefaultPrinter);
+}
+
+std::string WriteFailureText(const std::string& destination) {
+  // The message line holds at most 74 characters.
+  return ("Report could not be written to " + destination).substr(0, 74);
+}
+
+std::string HeaderBlock(const ReportInput& in, std::string_view margin) {
+  const std::string stars(70, '*');
+  std::string out;
+  AppendLine(out, margin, stars);
+  for (int r = 1; r <= 3; ++r) {
+    const auto& row = in.header[static_cast<std::size_t>(r)];
+    AppendLine(out, kHeaderIndent, row[1], row[2]);
+  }
+  AppendLine(out, margin, kDateLabel, in.date);
+  AppendLine(out, margin, stars);
+  AppendLine(out, "");
+  return out;
+}
+
+std::vector<std::string> ReportBody(const ReportInput& in) {
+  const Sheet& sheet = in.sheet;
+  const auto u = static_cast<std::size_t>(std::clamp(in.unitSystem, 1, 2));
+  // The sheet tables bound a sheet to 10 input lines, 10 results and 20
+  // lines in all; a sheet outside them prints only what the tables hold.
+  const int n = std::clamp(sheet.InputLines(), 1, kMaxInputLines);
+  const int m = std::clamp(sheet.Results(), 0, std::min(kMaxResults, kMaxSheetLines - n - 1));
+  const auto& lines = sheet.Line[u];
+
+  std::vector<std::string> body;
+  body.reserve(static_cast<std::size_t>(n + kConstantCount + 1 + m));
+  body.push_back(lines[1] + " " + sheet.Text[1]);
+  for (int i = 2; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double value = InternalToEntry(sheet.Value[k], sheet.Factor[u][k]);
+    body.push_back(lines[k] + " " + TrimLeft(FormatValue(value, sheet.Mask[u][k])));
+  }
+  for (int c = 1; c <= kConstantCount; ++c) {
+    const auto k = static_cast<std::size_t>(c);
+    body.push_back(in.constants.Label[k] + std::string(kConstantLeader) +
+                   FormatValue(in.constants.DisplayValue[k], in.constants.Mask[k]));
+  }
+  body.emplace_back();
+  for (int j = 1; j <= m; ++j) {
+    // One blank sheet line lies between the inputs and the results.
+    body.push_back(lines[static_cast<std::size_t>(n + 1 + j)] + " " +
+                   sheet.ResultText[static_cast<std::size_t>(j)]);
+  }
+  return body;
+}
+
+std::string ReportText(const ReportInput& in, bool printer, int& pageLines) {
+  const std::string_view margin = printer ? kPrinterMargin : std::string_view();
+  std::string out;
+  if (pageLines == 0) {
+    out += HeaderBlock(in, margin);
+    pageLines += kHeaderLines;
+  }
+  const std::vector<std::string> body = ReportBody(in);
+  const int blockLines = static_cast<int>(body.size()) + kBlockEndLines;
+  // Files get no automatic page breaks; on the printer a block that would
+  // run past the page starts a new one, under a fresh header.
+  if (printer) {
+    if (pageLines + blockLines > kPageLength) {
+      pageLines = 0;
+      out += kFormFeed;
+      out += HeaderBlock(in, margin);
+      pageLines = kHeaderLines;
+    }
+    pageLines += blockLines;
+  }
+  for (const std::string& line : body) AppendLine(out, margin, line);
+  AppendLine(out, "");
+  AppendLine(out, margin, std::string(70, '-'));
+  AppendLine(out, "");
+  return out;
+}
+
+bool CheckPrinterReady(Program& p) {
+  if (PrinterReady(PrinterDevice())) return true;
+  ShowMessageLine(p.con, "PRINTER is not on line", kMessageError, true);
+  return false;
+}
+
+void PrintReport(Program& p) {
+  ReportState& report = p.report;
+  const bool printer = IsPrinter(report.Destination);
+  if (printer && !CheckPrinterReady(p)) {
+    // Nothing was opened, so there is nothing to close; keys typed at the
+    // message are thrown away all the same.
+    p.con.FlushKeys();
+    return;
+  }
+  const std::string text = ReportText(InputOf(p), printer, report.PageLines);
+  const bool written = AppendToDestination(report.Destination, text);
+  p.frame.ShowHint(kMenuNavigationHint);
+  if (!written) ShowWriteFailure(p);
+  p.con.FlushKeys();
+}
+
+void NewPage(Program& p) {
+  ReportState& report = p.report;
+  if (IsPrinter(report.Destination) && !CheckPrinterReady(p)) return;
+  if (!AppendToDestination(report.Destination, std::string_view(&kFormFeed, 1))) {
+    ShowWriteFailure(p);
+  }
+  report.PageLines = 0;
+}
+
+}  // namespace hydrel
