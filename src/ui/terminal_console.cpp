@@ -1,0 +1,757 @@
+#include "ui/terminal_console.h"
+
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+
+#include "ui/alt_emulation.h"
+#include "ui/screen_buffer.h"
+#include "ui/terminal_decoder.h"
+#include "ui/terminal_guard.h"
+#include "ui/terminal_renderer.h"
+
+namespace hydrel {
+
+namespace {
+
+using Micros = std::int64_t;
+
+constexpr int kQuantumMs = 10;          // longest idle wait of one ReadKeyNow
+constexpr Micros kFrameInterval = 16'000;  // at most ~60 frames a second while keys stream in
+constexpr Micros kProbeTimeout = 500'000;  // waiting for the terminal's answers at start
+constexpr int kLoopThreshold = 3;       // repeated queries that count as a wait loop
+constexpr int kKittyFlags = 31;         // disambiguate, event types, alternates, all keys, text
+constexpr char kShiftAlt = 1 << 3;      // KG_ALT in the Linux keyboard shift state
+constexpr char kShiftShift = 1 << 0;    // KG_SHIFT
+constexpr char kShiftCtrl = 1 << 2;     // KG_CTRL
+
+Micros MonotonicNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<Micros>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v == nullptr ? std::string() : std::string(v);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool Utf8Locale() {
+  std::string loc = Env("LC_ALL");
+  if (loc.empty()) loc = Env("LC_CTYPE");
+  if (loc.empty()) loc = Env("LANG");
+  loc = Lower(loc);
+  return loc.find("utf-8") != std::string::npos || loc.find("utf8") != std::string::npos;
+}
+
+// Colour from the terminal's name: none for a dumb terminal, the DEC VT
+// family and explicit monochrome entries.
+bool TerminalHasColour(const std::string& term, const std::string& colorterm) {
+  std::string t = Lower(term);
+  if (t.empty() || t == "dumb" || t == "unknown") return false;
+  if (!colorterm.empty()) return true;
+  if (t.find("mono") != std::string::npos || t.ends_with("-m")) return false;
+  if (t.starts_with("vt") || t == "ansi-m" || t == "hp" || t == "adm3a") return false;
+  return true;
+}
+
+void SleepMs(int ms) {
+  if (ms <= 0) return;
+  timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+struct TerminalConsole::Impl {
+  enum class AltSource { Chord, Kitty, LinuxShift };
+
+  int in = STDIN_FILENO;
+  int out = STDOUT_FILENO;
+  int wake[2] = {-1, -1};
+  termios saved{};
+  termios raw{};
+  std::string commandLine;
+
+  ScreenBuffer screen;
+  TerminalRenderer renderer;
+  InputDecoder decoder;
+  AltEmulation keys;
+  std::vector<InputEvent> events;
+
+  // What the terminal can do.
+  bool linuxConsole = false;
+  bool colour = true;
+  bool utf8 = true;
+  bool sync = false;
+  bool kitty = false;  // the keyboard protocol answered
+  int kittyFlags = 0;
+  bool kittyPushed = false;
+  bool probing = false;
+  bool probeAnswered = false;
+  bool tioclinux = false;
+  bool mousePresent = true;
+  AltSource altSource = AltSource::Chord;
+  bool kittyAlt = false;
+
+  // Size.
+  int cols = 80, rows = 25;
+  bool tooSmall = false;
+
+  // Mouse (driver state, pixels).
+  int mouseX = 0, mouseY = 0, buttons = 0;
+  int presses[3] = {0, 0, 0};
+  int pressX[3] = {0, 0, 0}, pressY[3] = {0, 0, 0};
+  int limTop = 1, limLeft = 1, limBottom = kScreenRows, limRight = kScreenCols;
+  struct Saved {
+    int x, y, top, left, bottom, right;
+  } savedMouse{0, 0, 1, 1, kScreenRows, kScreenCols};
+
+  std::uint64_t bytesWritten = 0;
+  Micros lastFrame = 0;
+  int keyLoop = 0, mouseLoop = 0;
+
+  // ---- Output.
+  void Write(const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n > 0) {
+      ssize_t w = ::write(out, p, n);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) {
+          pollfd pfd{out, POLLOUT, 0};
+          ::poll(&pfd, 1, 100);
+          continue;
+        }
+        HangUp();
+      }
+      p += w;
+      n -= static_cast<std::size_t>(w);
+      bytesWritten += static_cast<std::uint64_t>(w);
+    }
+  }
+
+  [[noreturn]] void HangUp() {
+    terminal_guard::Restore();
+    std::exit(1);
+  }
+
+  std::string StartModes() const {
+    std::string s =
+        "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1036s\x1b[?1036h\x1b[?2004h\x1b[?1004h"
+        "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+    if (kittyPushed) s += "\x1b[>" + std::to_string(kKittyFlags) + "u";
+    return s;
+  }
+
+  std::string RestoreBytes() const {
+    std::string s = "\x18";  // cancels a sequence a signal may have cut short
+    if (kittyPushed) s += "\x1b[<u";
+    s += "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1004l\x1b[?2004l\x1b[?1036r\x1b(B\x1b[0m";
+    s += linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+    s += "\x1b[?25h\x1b[?7h";
+    if (linuxConsole) s += "\x1b[10]\x1b[11]\x1b[H\x1b[2J";  // no alternate screen there
+    s += "\x1b[?1049l";
+    return s;
+  }
+
+  void UpdateGuardBytes() { terminal_guard::SetBytes(RestoreBytes(), StartModes()); }
+
+  void Frame(bool force) {
+    if (tooSmall) return;
+    Micros now = MonotonicNow();
+    if (!force && now - lastFrame < kFrameInterval) return;
+    int first = 0, last = 0;
+    screen.CursorShape(first, last);
+    CursorView cursor{screen.CursorRow(), screen.CursorCol(), screen.CursorVisible(), first, last};
+    std::string bytes;
+    if (renderer.Frame(screen.Cells(), cursor, bytes)) Write(bytes);
+    lastFrame = now;
+  }
+
+  // ---- Size.
+  void ReadSize() {
+    winsize ws{};
+    if (::ioctl(out, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+      cols = ws.ws_col;
+      rows = ws.ws_row;
+    }
+    bool small = cols < kScreenCols || rows < kScreenRows;
+    if (small) {
+      std::string notice = "Hydrel needs 80 x 25, now " + std::to_string(cols) + " x " +
+                           std::to_string(rows);
+      if (static_cast<int>(notice.size()) > cols) notice.resize(static_cast<std::size_t>(cols));
+      Write("\x1b[0m\x1b[H\x1b[2J" + notice + "\x1b[?25l");
+    }
+    tooSmall = small;
+    renderer.Invalidate();  // the next frame repaints everything
+  }
+
+  // ---- Input.
+  char ShiftState() const {
+    char c = 6;  // TIOCL_GETSHIFTSTATE
+    if (::ioctl(in, TIOCLINUX, &c) != 0) return 0;
+    return c;
+  }
+
+  void HandleEvent(const InputEvent& e) {
+    Micros now = MonotonicNow();
+    using T = InputEvent::Type;
+    switch (e.type) {
+      case T::Key: {
+        std::string key = e.key;
+        if (altSource == AltSource::LinuxShift) key = AddConsoleModifiers(key);
+        keys.PushKey(key, now);
+        break;
+      }
+      case T::AltKey: {
+        bool trulyDown = (altSource == AltSource::Kitty && kittyAlt) ||
+                         (altSource == AltSource::LinuxShift && (ShiftState() & kShiftAlt));
+        if (trulyDown) {
+          keys.PushKey(e.key, now);
+        } else {
+          keys.PushChord(e.key, now);  // no Alt press seen: play it out
+        }
+        break;
+      }
+      case T::AltTap:
+        keys.PushTap(now);
+        break;
+      case T::AltPress:
+        kittyAlt = true;
+        break;
+      case T::AltRelease:
+        kittyAlt = false;
+        break;
+      case T::Modifiers:
+        if (altSource == AltSource::Kitty) kittyAlt = (e.value & 2) != 0;
+        break;
+      case T::Mouse:
+        HandleMouse(e);
+        break;
+      case T::FocusOut:
+        kittyAlt = false;  // an Alt+Tab away loses the release
+        break;
+      case T::FocusIn:
+        break;
+      case T::Interrupt:
+        ::raise(SIGINT);  // Ctrl+C as a key: the same orderly exit as the signal
+        break;
+      case T::Redraw:
+        renderer.Invalidate();
+        break;
+      case T::KittyFlags:
+        kitty = true;
+        kittyFlags = e.value;
+        break;
+      case T::DeviceAttributes:
+        probeAnswered = true;
+        break;
+      case T::ModeReport:
+        if (e.value == 2026) sync = e.value2 == 1 || e.value2 == 2;
+        break;
+    }
+  }
+
+  // The Linux console does not encode Shift+Tab or Ctrl with the movement
+  // keys: the keyboard's shift state, read as the key arrives, supplies them.
+  std::string AddConsoleModifiers(const std::string& key) const {
+    if (key == "\t") return (ShiftState() & kShiftShift) ? ExtendedKey(scan::ShiftTab) : key;
+    if (key.size() != 2 || key[0] != '\0') return key;
+    auto s = static_cast<std::uint8_t>(key[1]);
+    if (s != scan::Left && s != scan::Right && s != scan::End && s != scan::Home &&
+        s != scan::PgUp && s != scan::PgDn)
+      return key;
+    if (!(ShiftState() & kShiftCtrl)) return key;
+    switch (s) {
+      case scan::Left: return ExtendedKey(scan::CtrlLeft);
+      case scan::Right: return ExtendedKey(scan::CtrlRight);
+      case scan::End: return ExtendedKey(scan::CtrlEnd);
+      case scan::Home: return ExtendedKey(119);
+      case scan::PgUp: return ExtendedKey(132);
+      default: return ExtendedKey(118);
+    }
+  }
+
+  static int ButtonIndex(int bit) { return bit == 2 ? 1 : bit == 4 ? 2 : 0; }
+
+  void ClampMouse() {
+    mouseX = std::clamp(mouseX, (limLeft - 1) * 8, (limRight - 1) * 8);
+    mouseY = std::clamp(mouseY, (limTop - 1) * 8, (limBottom - 1) * 8);
+  }
+
+  void HandleMouse(const InputEvent& e) {
+    if (tooSmall) return;
+    mouseX = (std::clamp(e.col, 1, kScreenCols) - 1) * 8;
+    mouseY = (std::clamp(e.row, 1, kScreenRows) - 1) * 8;
+    ClampMouse();
+    switch (e.value) {
+      case InputEvent::kPress:
+        if (!(buttons & e.value2)) {
+          int i = ButtonIndex(e.value2);
+          ++presses[i];
+          pressX[i] = mouseX;
+          pressY[i] = mouseY;
+        }
+        buttons |= e.value2;
+        break;
+      case InputEvent::kRelease:
+        buttons &= ~e.value2;
+        break;
+      case InputEvent::kReleaseAll:
+        buttons = 0;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Wakeups() {
+    char buf[64];
+    ssize_t n = ::read(wake[0], buf, sizeof buf);
+    bool resize = false;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] == 'w') resize = true;
+      if (buf[i] == 'c') {
+        // Resumed: the guard has put raw mode and the modes back.
+        resize = true;
+        kittyAlt = false;
+      }
+    }
+    if (resize) {
+      ReadSize();
+      Frame(true);
+    }
+  }
+
+  void ReadInput() {
+    char buf[4096];
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n == 0) HangUp();
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) return;
+      HangUp();  // EIO: the terminal hung up
+    }
+    events.clear();
+    decoder.Feed(std::string_view(buf, static_cast<std::size_t>(n)), MonotonicNow(), events);
+    for (const InputEvent& e : events) HandleEvent(e);
+  }
+
+  // Waits up to timeoutMs (-1: without limit) for input or a wake-up, then
+  // takes in everything that has arrived. Returns whether anything did.
+  bool Pump(int timeoutMs) {
+    bool any = false;
+    for (;;) {
+      Micros now = MonotonicNow();
+      Micros escDeadline = decoder.Deadline();
+      int wait = timeoutMs;
+      if (escDeadline >= 0) {
+        int left = static_cast<int>(std::max<Micros>(0, (escDeadline - now + 999) / 1000));
+        wait = wait < 0 ? left : std::min(wait, left);
+      }
+      pollfd fds[2] = {{in, POLLIN, 0}, {wake[0], POLLIN, 0}};
+      int r = ::poll(fds, 2, wait);
+      if (r < 0) {
+        if (errno == EINTR) {
+          timeoutMs = 0;  // a signal: look again without waiting
+          continue;
+        }
+        return any;
+      }
+      if (fds[1].revents & POLLIN) Wakeups();
+      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        ReadInput();
+        any = true;
+        timeoutMs = 0;  // drain what else has arrived, without waiting
+        continue;
+      }
+      events.clear();
+      decoder.Expire(MonotonicNow(), events);
+      for (const InputEvent& e : events) HandleEvent(e);
+      if (!events.empty()) any = true;
+      if (r == 0 || timeoutMs == 0 || any) return any;
+    }
+  }
+
+  // The wait of an idle poll: one quantum, or less up to the next deadline.
+  int IdleWaitMs() const {
+    Micros deadline = keys.NextDeadline();
+    if (deadline < 0) return kQuantumMs;
+    Micros left = deadline - MonotonicNow();
+    if (left <= 0) return 0;
+    return static_cast<int>(std::min<Micros>(kQuantumMs, (left + 999) / 1000));
+  }
+
+  // ---- Start-up.
+  void Probe() {
+    // Keyboard protocol, synchronized output, then the primary attributes,
+    // which every terminal answers: their reply ends the probe.
+    probing = true;
+    probeAnswered = false;
+    Write("\x1b[?u\x1b[?2026$p\x1b[c");
+    WaitForAnswer();
+    if (kitty) {
+      kittyPushed = true;
+      kitty = false;
+      probeAnswered = false;
+      Write("\x1b[>" + std::to_string(kKittyFlags) + "u\x1b[?u\x1b[c");
+      UpdateGuardBytes();
+      WaitForAnswer();
+    }
+    probing = false;
+  }
+
+  void WaitForAnswer() {
+    Micros end = MonotonicNow() + kProbeTimeout;
+    while (!probeAnswered) {
+      Micros left = end - MonotonicNow();
+      if (left <= 0) break;
+      Pump(static_cast<int>((left + 999) / 1000));
+    }
+  }
+
+  bool ReadyForKeys() { return !tooSmall; }
+};
+
+TerminalConsole::TerminalConsole(std::string commandLine) : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  if (!::isatty(m.in) || !::isatty(m.out))
+    throw std::runtime_error("standard input and output are not a terminal");
+  if (::tcgetattr(m.in, &m.saved) != 0)
+    throw std::runtime_error(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+  std::size_t start = commandLine.find_first_not_of(" \t");
+  m.commandLine = start == std::string::npos ? std::string() : commandLine.substr(start);
+  for (char& c : m.commandLine)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+
+  std::string term = Env("TERM");
+  std::string colorterm = Lower(Env("COLORTERM"));
+  m.linuxConsole = term == "linux";
+  m.colour = TerminalHasColour(term, colorterm);
+  m.utf8 = Utf8Locale();
+  std::string delay = Env("HYDREL_ESCDELAY");
+  if (!delay.empty()) {
+    char* end = nullptr;
+    long ms = std::strtol(delay.c_str(), &end, 10);
+    if (end != delay.c_str() && ms >= 0 && ms <= 5000) m.decoder.SetEscTimeout(ms * 1000);
+  }
+  m.decoder.SetUtf8(m.utf8);
+  if (m.linuxConsole) {
+    struct stat st {};
+    m.mousePresent = ::stat("/dev/gpmctl", &st) == 0;  // reports only while gpm feeds the kernel
+  } else {
+    m.mousePresent = Lower(term) != "dumb";
+  }
+
+  if (::pipe2(m.wake, O_CLOEXEC | O_NONBLOCK) != 0)
+    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+
+  m.raw = m.saved;
+  m.raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  m.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  m.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  m.raw.c_lflag |= ISIG;  // Ctrl+C, Ctrl+\ and Ctrl+Z keep working in a long calculation
+  m.raw.c_cflag |= CS8;
+  m.raw.c_cc[VMIN] = 1;
+  m.raw.c_cc[VTIME] = 0;
+
+  terminal_guard::SetLinuxConsole(m.linuxConsole);
+  m.UpdateGuardBytes();
+  terminal_guard::Install(m.out, m.saved, m.raw, m.wake[1]);
+  if (::tcsetattr(m.in, TCSAFLUSH, &m.raw) != 0) {
+    int err = errno;
+    terminal_guard::Uninstall();
+    ::close(m.wake[0]);
+    ::close(m.wake[1]);
+    throw std::runtime_error(std::string("cannot set the terminal's modes: ") + std::strerror(err));
+  }
+  m.Write(m.StartModes());
+  m.Probe();
+  if (m.kittyPushed && (m.kittyFlags & 2) && (m.kittyFlags & 8)) {
+    m.altSource = Impl::AltSource::Kitty;
+  } else {
+    char c = 6;
+    m.tioclinux = ::ioctl(m.in, TIOCLINUX, &c) == 0;
+    if (m.tioclinux) m.altSource = Impl::AltSource::LinuxShift;
+  }
+  RenderCaps caps;
+  caps.colour = !m.colour ? ColourMode::Mono
+                : (!m.linuxConsole && (colorterm == "truecolor" || colorterm == "24bit"))
+                    ? ColourMode::TrueColour
+                    : ColourMode::Ansi16;
+  caps.glyphs = m.utf8 ? GlyphMode::Utf8 : Lower(term) == "dumb" ? GlyphMode::Ascii
+                                                                  : GlyphMode::DecGraphics;
+  caps.syncOutput = m.sync;
+  caps.linuxConsole = m.linuxConsole;
+  m.renderer.SetCaps(caps);
+  m.screen.SetCursorShape(m.colour ? 6 : 12, m.colour ? 7 : 13);
+  // Some terminals print the probes they do not know: the first frame clears.
+  m.ReadSize();
+  m.Frame(true);
+}
+
+TerminalConsole::~TerminalConsole() {
+  terminal_guard::Uninstall();
+  if (impl_->wake[0] >= 0) ::close(impl_->wake[0]);
+  if (impl_->wake[1] >= 0) ::close(impl_->wake[1]);
+}
+
+std::uint64_t TerminalConsole::BytesWritten() const { return impl_->bytesWritten; }
+
+// ---- Screen.
+void TerminalConsole::PrintAt(std::string_view text, int row, int col, int attr) {
+  impl_->screen.PrintAt(text, row, col, attr);
+}
+void TerminalConsole::PrintAtCursor(std::string_view text, int attr) {
+  impl_->screen.PrintAt(text, impl_->screen.CursorRow(), impl_->screen.CursorCol(), attr);
+}
+std::string TerminalConsole::ReadScreen(int row, int col, int length) const {
+  return impl_->screen.ReadScreen(row, col, length);
+}
+int TerminalConsole::CellAttr(int row, int col) const { return impl_->screen.CellAttr(row, col); }
+char TerminalConsole::CellChar(int row, int col) const { return impl_->screen.CellChar(row, col); }
+void TerminalConsole::ClearRect(int top, int left, int bottom, int right, int attr) {
+  impl_->screen.ClearRect(top, left, bottom, right, attr);
+}
+void TerminalConsole::PaintRect(int top, int left, int bottom, int right, int attr) {
+  impl_->screen.PaintRect(top, left, bottom, right, attr);
+}
+void TerminalConsole::DrawBox(int top, int left, int bottom, int right, int style, int attr) {
+  impl_->screen.DrawBox(top, left, bottom, right, style, attr);
+}
+std::vector<std::uint16_t> TerminalConsole::SaveRect(int top, int left, int bottom,
+                                                     int right) const {
+  return impl_->screen.SaveRect(top, left, bottom, right);
+}
+void TerminalConsole::RestoreRect(int top, int left, int bottom, int right,
+                                  const std::vector<std::uint16_t>& cells) {
+  impl_->screen.RestoreRect(top, left, bottom, right, cells);
+}
+void TerminalConsole::SetColour(int fg, int bg) { impl_->screen.SetColour(fg, bg); }
+int TerminalConsole::CurrentAttr() const { return impl_->screen.CurrentAttr(); }
+void TerminalConsole::ClearScreen() { impl_->screen.ClearScreen(); }
+
+// ---- Cursor.
+void TerminalConsole::SetCursor(int row, int col) { impl_->screen.SetCursor(row, col); }
+int TerminalConsole::CursorRow() const { return impl_->screen.CursorRow(); }
+int TerminalConsole::CursorCol() const { return impl_->screen.CursorCol(); }
+void TerminalConsole::ShowCursor(bool visible) { impl_->screen.ShowCursor(visible); }
+bool TerminalConsole::CursorVisible() const { return impl_->screen.CursorVisible(); }
+void TerminalConsole::SetCursorShape(int firstLine, int lastLine) {
+  impl_->screen.SetCursorShape(firstLine, lastLine);
+}
+void TerminalConsole::CursorShape(int& firstLine, int& lastLine) const {
+  impl_->screen.CursorShape(firstLine, lastLine);
+}
+
+// ---- Display facts.
+int TerminalConsole::DisplayType() const {
+  return impl_->colour ? kDisplayVgaColour : kDisplayMonochrome;
+}
+int TerminalConsole::ScreenRows() const { return kScreenRows; }
+int TerminalConsole::SystemVersion() const { return 500; }
+std::string TerminalConsole::CommandLine() const { return impl_->commandLine; }
+
+// ---- Keyboard.
+std::string TerminalConsole::ReadKeyNow() {
+  Impl& m = *impl_;
+  m.keyLoop = m.mouseLoop = 0;
+  m.Pump(0);
+  if (m.ReadyForKeys()) {
+    std::string key = m.keys.Poll(MonotonicNow());
+    if (!key.empty()) {
+      m.Frame(false);
+      return key;
+    }
+  }
+  // Nothing to give: draw, then wait a little for input.
+  bool quiet = !m.keys.Active() && m.keys.Empty();
+  m.Frame(true);
+  m.Pump(m.IdleWaitMs());
+  if (quiet && m.ReadyForKeys()) return m.keys.Poll(MonotonicNow());
+  return {};
+}
+
+int TerminalConsole::WaitKey() {
+  Impl& m = *impl_;
+  m.keyLoop = m.mouseLoop = 0;
+  m.Pump(0);
+  m.keys.Flush();
+  for (;;) {
+    if (m.ReadyForKeys()) {
+      std::string key = m.keys.Poll(MonotonicNow());
+      if (key.size() == 2 && key[0] == '\0')
+        return -static_cast<int>(static_cast<std::uint8_t>(key[1]));
+      if (!key.empty()) return static_cast<std::uint8_t>(key[0]);
+    }
+    m.Frame(true);
+    m.Pump(m.ReadyForKeys() && m.keys.Active() ? m.IdleWaitMs() : -1);
+  }
+}
+
+int TerminalConsole::KeysWaiting() {
+  Impl& m = *impl_;
+  m.Pump(0);
+  int n = m.ReadyForKeys() ? m.keys.KeysWaiting() : 0;
+  if (n == 0 && ++m.keyLoop >= kLoopThreshold) {
+    // Called again and again with nothing there: a wait loop. Wait here
+    // rather than let it spin.
+    m.Frame(true);
+    m.Pump(kQuantumMs);
+    n = m.ReadyForKeys() ? m.keys.KeysWaiting() : 0;
+  }
+  return n;
+}
+
+void TerminalConsole::FlushKeys() {
+  impl_->Pump(0);
+  impl_->keys.Flush();
+}
+
+bool TerminalConsole::AltDown() {
+  Impl& m = *impl_;
+  m.Pump(0);
+  if (!m.ReadyForKeys()) return false;
+  if (m.keys.AltDown()) return true;
+  switch (m.altSource) {
+    case Impl::AltSource::Kitty:
+      return m.kittyAlt;
+    case Impl::AltSource::LinuxShift:
+      return (m.ShiftState() & kShiftAlt) != 0;
+    case Impl::AltSource::Chord:
+      break;
+  }
+  return false;
+}
+
+// ---- Mouse.
+bool TerminalConsole::MouseInit() { return impl_->mousePresent; }
+void TerminalConsole::MouseShow() {}  // the terminal draws its own pointer
+void TerminalConsole::MouseHide() {}
+void TerminalConsole::MouseState(int& x, int& y, int& buttons) {
+  Impl& m = *impl_;
+  if (!m.mousePresent) {
+    x = y = buttons = 0;
+    return;
+  }
+  m.Pump(0);
+  if (m.buttons != 0 && ++m.mouseLoop >= kLoopThreshold) {
+    // Waiting for a release in a loop: wait here rather than spin.
+    m.Frame(true);
+    m.Pump(kQuantumMs);
+  }
+  x = m.mouseX;
+  y = m.mouseY;
+  buttons = m.buttons;
+}
+void TerminalConsole::MousePresses(int button, int& count, int& x, int& y, int& buttons) {
+  Impl& m = *impl_;
+  if (!m.mousePresent) {
+    count = x = y = buttons = 0;
+    return;
+  }
+  m.Pump(0);
+  int i = Impl::ButtonIndex(button);
+  count = m.presses[i];
+  x = m.pressX[i];
+  y = m.pressY[i];
+  buttons = m.buttons;
+  m.presses[i] = 0;
+}
+void TerminalConsole::MouseLimit(int top, int left, int bottom, int right) {
+  Impl& m = *impl_;
+  m.limTop = std::clamp(std::min(top, bottom), 1, kScreenRows);
+  m.limBottom = std::clamp(std::max(top, bottom), 1, kScreenRows);
+  m.limLeft = std::clamp(std::min(left, right), 1, kScreenCols);
+  m.limRight = std::clamp(std::max(left, right), 1, kScreenCols);
+  m.ClampMouse();
+}
+void TerminalConsole::MouseSaveState() {
+  Impl& m = *impl_;
+  m.savedMouse = {m.mouseX, m.mouseY, m.limTop, m.limLeft, m.limBottom, m.limRight};
+}
+void TerminalConsole::MouseRestoreState() {
+  Impl& m = *impl_;
+  m.mouseX = m.savedMouse.x;
+  m.mouseY = m.savedMouse.y;
+  m.limTop = m.savedMouse.top;
+  m.limLeft = m.savedMouse.left;
+  m.limBottom = m.savedMouse.bottom;
+  m.limRight = m.savedMouse.right;
+}
+
+// ---- Time and sound.
+namespace {
+
+// Microseconds since local midnight and the local date.
+std::int64_t LocalMicros(int* year = nullptr, int* month = nullptr, int* day = nullptr) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  time_t secs = ts.tv_sec;
+  tm local{};
+  localtime_r(&secs, &local);
+  if (year != nullptr) *year = local.tm_year + 1900;
+  if (month != nullptr) *month = local.tm_mon + 1;
+  if (day != nullptr) *day = local.tm_mday;
+  std::int64_t sod = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+  return sod * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+}  // namespace
+
+std::uint32_t TerminalConsole::Ticks() {
+  auto us = static_cast<std::uint64_t>(LocalMicros());
+  return static_cast<std::uint32_t>(us * 1193182u / (65536ull * 1000000u));
+}
+double TerminalConsole::TimeOfDay() { return static_cast<double>(LocalMicros()) / 1e6; }
+void TerminalConsole::Today(int& year, int& month, int& day) { LocalMicros(&year, &month, &day); }
+
+void TerminalConsole::Play(const std::vector<Note>& notes) {
+  Impl& m = *impl_;
+  m.Frame(true);
+  if (m.linuxConsole) {
+    for (const Note& n : notes) {
+      int ms = std::clamp(n.ms, 0, 5000);
+      if (n.hz > 0) {
+        // The kernel sounds the tone for ms and stops it by itself.
+        unsigned long arg = (static_cast<unsigned long>(ms) << 16) |
+                            static_cast<unsigned long>(1193180 / std::max(n.hz, 19));
+        if (::ioctl(m.out, KDMKTONE, arg) != 0) {
+          m.Write("\x1b[10;" + std::to_string(n.hz) + "]\x1b[11;" + std::to_string(ms) + "]\x07");
+        }
+      }
+      SleepMs(ms);
+    }
+    m.Write("\x1b[10]\x1b[11]");
+    return;
+  }
+  // Elsewhere one bell for the sound; the terminal decides how it sounds.
+  int total = 0;
+  for (const Note& n : notes) total += std::clamp(n.ms, 0, 5000);
+  m.Write("\x07");
+  SleepMs(std::min(total, 5000));
+}
+
+void TerminalConsole::Flush() { impl_->Frame(true); }
+
+}  // namespace hydrel

@@ -1,0 +1,94 @@
+// The console in a real terminal: raw mode, the alternate screen, its own
+// 80 x 25 cell buffer drawn by a renderer that sends only the cells that
+// changed (one write per frame), PC attributes as SGR colours, the code page
+// as Unicode (or DEC line drawing / ASCII outside a UTF-8 locale), keys
+// decoded from xterm, Linux-console, tmux and kitty-protocol sequences into
+// PC key codes, the mouse in driver pixels.
+//
+// The Alt state comes from the best source the terminal offers: the kitty
+// keyboard protocol's Alt press and release events; on the Linux console the
+// keyboard's shift state (TIOCLINUX); elsewhere the chord emulation of
+// ui/alt_emulation.h, with F10 standing for a tap of Alt.
+//
+// It never spins: ReadKeyNow with nothing pending draws the frame, then waits
+// in poll() on the terminal for at most one 10 ms quantum (less up to an Esc
+// or Alt deadline) before it answers ""; WaitKey blocks in poll(). The
+// terminal is given back intact on exit, on the terminating and crash
+// signals, and around a suspend (Ctrl+Z); a resize repaints, and a terminal
+// smaller than 80 x 25 shows a notice and holds keys back until it is large
+// enough again.
+//
+// Environment: HYDREL_ESCDELAY (ms, default 50) is how long a lone Esc is
+// waited on before it counts as the Esc key.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ui/console.h"
+
+namespace hydrel {
+
+class TerminalConsole : public Console {
+ public:
+  // Opens the terminal on standard input and output; throws
+  // std::runtime_error with a plain message when they are not a terminal.
+  explicit TerminalConsole(std::string commandLine);
+  ~TerminalConsole() override;  // gives the terminal back
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Bytes sent to the terminal so far (for measurements).
+  std::uint64_t BytesWritten() const;
+
+  void PrintAt(std::string_view text, int row, int col, int attr) override;
+  void PrintAtCursor(std::string_view text, int attr) override;
+  std::string ReadScreen(int row, int col, int length) const override;
+  int CellAttr(int row, int col) const override;
+  char CellChar(int row, int col) const override;
+  void ClearRect(int top, int left, int bottom, int right, int attr) override;
+  void PaintRect(int top, int left, int bottom, int right, int attr) override;
+  void DrawBox(int top, int left, int bottom, int right, int style, int attr) override;
+  std::vector<std::uint16_t> SaveRect(int top, int left, int bottom, int right) const override;
+  void RestoreRect(int top, int left, int bottom, int right,
+                   const std::vector<std::uint16_t>& cells) override;
+  void SetColour(int fg, int bg) override;
+  int CurrentAttr() const override;
+  void ClearScreen() override;
+  void SetCursor(int row, int col) override;
+  int CursorRow() const override;
+  int CursorCol() const override;
+  void ShowCursor(bool visible) override;
+  bool CursorVisible() const override;
+  void SetCursorShape(int firstLine, int lastLine) override;
+  void CursorShape(int& firstLine, int& lastLine) const override;
+  int DisplayType() const override;
+  int ScreenRows() const override;
+  int SystemVersion() const override;
+  std::string CommandLine() const override;
+  std::string ReadKeyNow() override;
+  int WaitKey() override;
+  int KeysWaiting() override;
+  void FlushKeys() override;
+  bool AltDown() override;
+  bool MouseInit() override;
+  void MouseShow() override;
+  void MouseHide() override;
+  void MouseState(int& x, int& y, int& buttons) override;
+  void MousePresses(int button, int& count, int& x, int& y, int& buttons) override;
+  void MouseLimit(int top, int left, int bottom, int right) override;
+  void MouseSaveState() override;
+  void MouseRestoreState() override;
+  std::uint32_t Ticks() override;
+  double TimeOfDay() override;
+  void Today(int& year, int& month, int& day) override;
+  void Play(const std::vector<Note>& notes) override;
+  void Flush() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hydrel
