@@ -362,6 +362,9 @@ int MenuBar::PollMenuBar(std::string& key, const MenuTable& menu) {
     const bool alt = con_.AltDown();
     if (alt && !s.AltHeld) {
       s.AltHeld = true;
+      // A new hold of Alt: a key used during an earlier hold that ended in a
+      // chosen column must not spoil this one's tap.
+      s.AltUsed = false;
       if (!s.BarActive) {
         s.PaintTitleHotKeys(menu, kHotAttr);
         con_.ShowCursor(false);

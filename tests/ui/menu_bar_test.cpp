@@ -534,6 +534,29 @@ TEST_P(MenuKeys, AltHeldThroughAChoiceIsNoTap) {
   EXPECT_TRUE(BarIsPlain(rig.con));
 }
 
+// A key without a hot key, then a hot key, in one hold of Alt: the column
+// opens, and the next clean tap is a tap again.
+TEST_P(MenuKeys, WrongHotKeyThenRightOneInOneHold) {
+  if (GetParam()) {
+    rig.con.AltPress();
+    rig.con.Ext(scan::AltX);
+    rig.con.Ext(scan::AltV);
+    rig.con.AltRelease();
+  } else {
+    rig.con.AltChord('x');
+    rig.con.AltChord('v');
+  }
+  ASSERT_EQ(rig.Poll(rig.main), 2);
+  rig.con.Key('\x1b');
+  rig.PullDown(rig.main);
+  EXPECT_EQ(rig.key, kEsc);
+  rig.Close(rig.main);
+
+  rig.con.AltTap();
+  EXPECT_TRUE(RunsOut([&] { rig.Poll(rig.main); }));
+  EXPECT_TRUE(rig.bar.BarActive());
+}
+
 TEST_P(MenuKeys, LeftAndRightMoveBetweenPullDowns) {
   rig.Chord('c');
   ASSERT_EQ(rig.Poll(rig.main), 0);
