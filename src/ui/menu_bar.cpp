@@ -336,13 +336,13 @@ int MenuBar::PollMenuBar(std::string& key, const MenuTable& menu) {
   State& s = *s_;
   int chosen = -1;
 
-  // 1. The Alt hot key of a title.
+  // The Alt hot key of a title.
   if (key.size() == 2 && key[1] != 0) {
     const std::size_t pos = s.BarHotKeys.find(key[1]);
     if (pos != std::string::npos) chosen = static_cast<int>(pos);
   }
 
-  // 2. A button down on a title.
+  // A button down on a title.
   int x = 0, y = 0, buttons = 0;
   con_.MouseState(x, y, buttons);
   if (s.rightWait) {
@@ -354,10 +354,10 @@ int MenuBar::PollMenuBar(std::string& key, const MenuTable& menu) {
     if (c >= 0) chosen = c;
   }
 
-  // 3.
+  // After a choice by Alt + letter, Alt is ignored until it is let go.
   if (s.AltWatch) s.AltWatch = con_.AltDown();
 
-  // 4. The Alt key by itself, and navigation mode.
+  // The Alt key by itself, and navigation mode.
   if (chosen == -1 && !s.AltWatch) {
     const bool alt = con_.AltDown();
     if (alt && !s.AltHeld) {
@@ -424,7 +424,7 @@ int MenuBar::PollMenuBar(std::string& key, const MenuTable& menu) {
     }
   }
 
-  // 5.
+  // A column is chosen: the bar goes back to plain.
   if (chosen > -1) {
     s.ResetBar(menu);
     s.AltHeld = false;
@@ -438,11 +438,10 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
   State& s = *s_;
   const int lastColumn = ColumnCount(menu) - 1;
 
-  // 1.
   con_.ShowCursor(false);
   if (action == kPullDownFinished) action = kPullDownOpen;
 
-  // 2. Close.
+  // Close: the bar and the area under the pull-down come back.
   if (action == kPullDownClose) {
     s.Close();
     s.prevRow = row;
@@ -459,7 +458,7 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
   column = std::clamp(column, 0, lastColumn);
 
   if (action == kPullDownOpen) {
-    // 3. Opening. Row 1 is kept as it was before the first opening, so that a
+    // Opening. Row 1 is kept as it was before the first opening, so that a
     // reopening without a close in between still restores the plain bar.
     if (!s.open) s.savedRow1 = con_.SaveRect(1, 1, 1, kScreenCols);
     s.DrawBar(menu);
@@ -476,7 +475,7 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
     con_.MouseState(mx, my, mb);
     if (!(mb & 1)) s.HighlightChoice(menu, column, row);
   } else {
-    // 4. The caller may have moved the highlight or the column.
+    // Polling: the caller may have moved the highlight or the column.
     action = kPullDownPolling;
     if (row != s.prevRow) {
       if (row < 0 || row > s.itemCount) row = 1;
@@ -485,10 +484,9 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
     if (column != s.prevCol) s.OpenColumn(menu, column, row, false);
   }
 
-  // 5.
   key = con_.ReadKeyNow();
 
-  // 6. The left button's presses, else the pointer where it is now.
+  // Mouse: the left button's presses, else the pointer where it is now.
   int count = 0, px = 0, py = 0, buttons = 0;
   con_.MousePresses(1, count, px, py, buttons);
   if (count == 0) {
@@ -502,7 +500,7 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
   const bool onChoice = s.itemCount > 0 && itemAt >= 1 && itemAt <= s.itemCount &&
                         cellCol >= s.boxLeft && cellCol <= s.boxRight;
 
-  // 7. Left button held: track the pointer.
+  // Left button held: track the pointer.
   if (buttons == 1 && (count > 0 || cellRow != s.lastMouseRow || cellCol != s.lastMouseCol)) {
     s.mouseSel = true;
     if (onChoice) {
@@ -525,7 +523,7 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
     s.rightWait = true;
   }
 
-  // 8. Left button released after a selection.
+  // Left button released after a selection.
   if (buttons == 0 && s.mouseSel) {
     s.mouseSel = false;
     if (onChoice) {
@@ -545,7 +543,7 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
     }
   }
 
-  // 9.
+  // The cell the pointer was on, for telling a move from a standstill.
   if (buttons != 0) {
     s.lastMouseRow = cellRow;
     s.lastMouseCol = cellCol;
@@ -554,7 +552,8 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
     s.lastMouseCol = -1;
   }
 
-  // 10.
+  // The key's code: a character's code, minus the scan code of an extended
+  // key, or the letter or digit of Alt + letter / Alt + digit.
   if (!key.empty()) {
     int code;
     if (key.size() == 1) {
@@ -564,7 +563,6 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
       code = con_.AltDown() ? AltKeyCode(scanCode) : -scanCode;
     }
 
-    // 11.
     const int n = s.itemCount;
     if (code == kEnter || code == kEsc) {
       const bool enabled = n == 0 || s.IsEnabled(menu, column, row);
@@ -608,7 +606,7 @@ void MenuBar::RunPullDown(const MenuTable& menu, int& column, int& row, std::str
     s.HighlightChoice(menu, column, row);
   }
 
-  // 12.
+  // Remembered for the next call: the caller may change row or column.
   s.prevRow = row;
   s.prevCol = column;
 }
