@@ -9,9 +9,9 @@ wait_for "PRESS any KEY to CONTINUE"
 wait_for " Hydrel "
 wait_for "11 January 1992 version."
 # The panel's frame: columns 25 to 54 of rows 2 to 23.
-[[ "$(screen_row 2 | cut -c25-54)" == "╔════════════════════════════╗" ]] || fail "panel top frame"
-[[ "$(screen_row 23)" == *"══PRESS any KEY to CONTINUE══"* ]] || fail "prompt in the bottom frame"
-[[ "$(screen_row 1 | cut -c1-24)" == "░░░░░░░░░░░░░░░░░░░░░░░░" ]] || fail "shaded background"
+[[ "$(screen_cols 2 25 54)" == "╔════════════════════════════╗" ]] || fail "panel top frame"
+[[ "$(screen_cols 23 25 54)" == "╚═PRESS any KEY to CONTINUE══╝" ]] || fail "prompt in the bottom frame"
+[[ "$(screen_cols 1 1 24)" == "░░░░░░░░░░░░░░░░░░░░░░░░" ]] || fail "shaded background"
 
 keys x
 wait_for "$HINT_AT_REST"
@@ -31,13 +31,13 @@ wait_for "$HINT_AT_REST"
 # F10 taps the bar into navigation mode; Right, Right, Enter opens the third
 # pull-down, which is Vapour again.
 keys F10
-sleep 0.1
 keys Right Right Enter
 wait_for "Isothermal - Upstream pressure known"
-# F1 shows the method's help box from row 14; any key removes it.
-keys F1
+# Down over the separator, then F1 shows the method's help box from row 14;
+# any key removes it.
+keys Down F1
 wait_for "H. Y. Mak"
-[[ "$(screen_row 14 | cut -c7-8)" == "╔═" ]] || fail "help box top frame on row 14"
+[[ "$(screen_cols 14 7 8)" == "╔═" ]] || fail "help box top frame on row 14"
 keys x
 wait_gone "H. Y. Mak"
 wait_for "Isothermal - Upstream pressure known"

@@ -9,6 +9,8 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 PROGRAM=$(cd "$(dirname "$PROGRAM")" && pwd)/$(basename "$PROGRAM")
 SOCKET="hydrel-$$-${2:-e2e}"
+# Character-wise substrings of captured rows (box characters are UTF-8).
+export LC_ALL=C.UTF-8
 WORKDIR=$(mktemp -d)
 TIMEOUT_S=${HYDREL_E2E_TIMEOUT:-10}
 
@@ -27,7 +29,7 @@ start_shell() {
     "cd '$WORKDIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color PS1='$ ' bash --norc --noprofile"
   tmx set-option -g status off >/dev/null
   tmx set-option -s escape-time 10 >/dev/null
-  wait_for '\$ '
+  wait_for '$'
 }
 
 # Starts the program itself as the pane's command.
@@ -40,6 +42,12 @@ start_program() {
 
 screen() { tmx capture-pane -p -t main; }
 screen_row() { screen | sed -n "${1}p"; }
+# Columns first..last (1-based) of screen row n.
+screen_cols() {
+  local row
+  row=$(screen_row "$1")
+  printf '%s' "${row:$(($2 - 1)):$(($3 - $2 + 1))}"
+}
 
 fail() {
   echo "FAIL: $*" >&2
