@@ -297,3 +297,54 @@ TEST_F(ReportWriterTest, PrinterVariable) {
 
 }  // namespace
 }  // namespace hydrel
+
+namespace hydrel {
+namespace {
+
+class ReportFilesScratchTest : public testing::ScratchFolder {};
+
+TEST_F(ReportFilesScratchTest, NewFilesTakeTheUmask) {
+  for (mode_t mask : {mode_t{022}, mode_t{0}, mode_t{077}}) {
+    const mode_t old = umask(mask);
+    int error = 0;
+    const std::string name = "M" + std::to_string(mask) + ".prn";
+    EXPECT_EQ(CreateNewFile(name, error), CreateResult::kCreated);
+    umask(old);
+    struct stat st{};
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
+  }
+}
+
+TEST_F(ReportFilesScratchTest, AnExistingFileIsNeverEmptiedByCreating) {
+  WriteFile("OLD.prn", "kept");
+  int error = 0;
+  EXPECT_EQ(CreateNewFile("OLD.prn", error), CreateResult::kExists);
+  EXPECT_EQ(ReadFile("OLD.prn"), "kept");
+  EXPECT_TRUE(EmptyFile("OLD.prn", error));
+  EXPECT_EQ(ReadFile("OLD.prn"), "");
+}
+
+TEST_F(ReportFilesScratchTest, NothingIsWrittenOutsideTheFolder) {
+  const auto outside = folder_ / "outside";
+  std::filesystem::create_directory(outside);
+  WriteFile(outside / "target", "untouched");
+  std::filesystem::create_directory("inner");
+  std::filesystem::current_path("inner");
+  std::filesystem::create_symlink(outside / "target", "LINK.prn");
+
+  int error = 0;
+  EXPECT_EQ(CreateNewFile("LINK.prn", error), CreateResult::kFailed) << "a link is not a file";
+  EXPECT_FALSE(EmptyFile("LINK.prn", error));
+  ReportFile link = ReportFile::OpenReportFile("LINK.prn");
+  EXPECT_FALSE(link.IsOpen());
+  for (const char* name : {"../X.prn", "/tmp/X.prn", "..", ".", ""}) {
+    EXPECT_EQ(CreateNewFile(name, error), CreateResult::kFailed) << name;
+    EXPECT_FALSE(ReportFile::OpenReportFile(name).IsOpen()) << name;
+  }
+  EXPECT_EQ(ReadFile(outside / "target"), "untouched");
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "X.prn"));
+}
+
+}  // namespace
+}  // namespace hydrel
