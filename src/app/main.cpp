@@ -1,15 +1,75 @@
-// Entry point: the interactive calculator, or a command-line calculation.
+// Entry point: the interactive calculator in this terminal, or a
+// calculation on the command line without the screen.
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "app/startup.h"
+#include "cli/cli.h"
+#include "ui/terminal_console.h"
+
+namespace {
+
+void PrintUsage(std::FILE* out) {
+  std::fputs(
+      "Usage: hydrel [/B]            the calculator, full screen in this terminal\n"
+      "       hydrel --help          this text\n"
+      "       hydrel --version       the program's version\n"
+      "       hydrel calc ... | batch ...  (below)\n"
+      "\n",
+      out);
+  std::fputs(hydrel::CliUsage().c_str(), out);
+  std::fputs(
+      "\n"
+      "The calculator needs a terminal of at least 80 columns by 25 lines.\n"
+      "Keys:\n"
+      "  Alt + letter   open the menu whose title has that letter lit (F10, then\n"
+      "                 the arrows and Enter, does the same)\n"
+      "  F1             help on the flow case lit in an open menu\n"
+      "  Esc            close a menu; leave the constants window\n"
+      "  Alt            on a data-entry sheet: leave the sheet for its menu bar\n"
+      "                 (Alt + letter goes straight to that menu)\n"
+      "Options:\n"
+      "  /B             monochrome colours for the boxes and lists (anywhere on the\n"
+      "                 command line, either case)\n"
+      "Environment:\n"
+      "  HYDREL_PRINTER the printer device that reports to \"PRN\" go to\n"
+      "                 (default /dev/lp0)\n",
+      out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (hydrel::IsCliCommand(argc, argv)) return hydrel::RunCli(argc, argv);
+
+  std::string commandLine;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      PrintUsage(stdout);
+      return 0;
+    }
+    if (arg == "--version") {
       std::printf("hydrel %s\n", HYDREL_VERSION);
       return 0;
     }
+    if (!commandLine.empty()) commandLine += ' ';
+    commandLine += arg;
   }
-  std::printf("hydrel: not built yet\n");
-  return 0;
+
+  std::unique_ptr<hydrel::TerminalConsole> console;
+  try {
+    console = std::make_unique<hydrel::TerminalConsole>(commandLine);
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr,
+                 "hydrel: %s\n"
+                 "hydrel: the calculator runs full screen in a terminal; see 'hydrel --help'\n",
+                 e.what());
+    return 1;
+  }
+  return hydrel::RunInteractive(*console);
 }
