@@ -10,6 +10,18 @@ wait_for "BEFORE-THE-PROGRAM"
 keys "'$PROGRAM' /b; echo \"exit status \$?\"" Enter
 pass_title
 
+# "/b": the help box is black on light grey instead of blue on cyan.
+keys M-l
+wait_for "Fanning Method"
+keys F1
+wait_for "Colebrook"
+[[ "$(tmx capture-pane -p -e -t main | sed -n 14p)" == *$'\e[30m\e[47m╔═'* ]] ||
+  fail "the help box is not in monochrome colours"
+keys x
+wait_gone "Colebrook"
+keys Escape
+wait_gone "Fanning Method"
+
 # "Don't Exit" keeps the program running.
 keys M-e
 wait_for "Exit to DOS"
