@@ -179,6 +179,33 @@ TEST_F(MainMenuScreen, DontExitKeepsRunningAndExitToDosReturns) {
   EXPECT_EQ(Text(4, 61, 11), "Exit to DOS");  // left on screen for start-up to clear
 }
 
+TEST_F(MainMenuScreen, ConstantsWindowClosedWithEscLeavesThePullDownClosed) {
+  con.AltChord('c');
+  con.Key('\r');
+  con.Key('\x1b');
+  RunUntilIdle([&] { MainMenu(p); });
+  EXPECT_TRUE(RowsBlank(2, 23, 31));
+  EXPECT_EQ(Row(24), kHintAtRest);
+  EXPECT_EQ(Row(1), kMainBar);
+}
+
+TEST_F(MainMenuScreen, SheetMenuChoicesReturnToTheSameSheet) {
+  con.AltChord('l');
+  con.Key('\r');
+  con.AltChord('u');
+  con.Key('\r');  // "Toggle Units"
+  con.AltChord('q');
+  con.Key('r');   // "Return to Data Input"
+  RunUntilIdle([&] { MainMenu(p); });
+  EXPECT_EQ(p.UnitSystem, kMetric);
+  EXPECT_EQ(Row(1), kSheetBar);
+  EXPECT_NE(Row(7).find("m^3/h"), std::string::npos);  // the sheet redrawn in Metric
+  EXPECT_EQ(Text(3, 35, 6), "liquid");
+  // The rule under the title is whole again where the Quit pull-down was.
+  EXPECT_EQ(Text(4, 31, 26), std::string(26, static_cast<char>(205)));
+  EXPECT_EQ(Row(24), kHintAtRest);
+}
+
 // On a liquid sheet: Alt + Q, then "Quit to Main Menu".
 void QuitToMainMenu(ScriptConsole& console) {
   console.AltChord('q');
