@@ -105,7 +105,7 @@ std::string TerminalRenderer::Glyph(std::uint8_t code, GlyphMode mode) {
 void TerminalRenderer::MoveTo(std::string& out, int row, int col) {
   if (termRow_ == row && termCol_ == col) return;
   out += "\x1b[";
-  AppendInt(out, row);
+  if (row != 1 || col != 1) AppendInt(out, row);
   if (col != 1) {
     out += ';';
     AppendInt(out, col);

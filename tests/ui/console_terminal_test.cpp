@@ -1,0 +1,336 @@
+// The terminal console on a pseudo-terminal: a child process runs it, the
+// test plays the terminal (answers the probes, types, resizes, signals) and
+// checks what the console wrote and that the terminal comes back intact.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "ui/terminal_console.h"
+
+namespace hydrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct PtyRun {
+  pid_t pid = -1;
+  int master = -1;
+  int slave = -1;      // kept open by the test to read the modes back
+  int results = -1;    // what the child reports, one line per item
+  std::string output;  // everything the child wrote to the terminal
+  std::string reported;
+  std::size_t answeredDa = 0, answeredKitty = 0;
+  bool kitty = false;  // answer the keyboard-protocol query
+  termios original{};
+
+  // Starts body(console, resultFd) in a child on a fresh 80 x 25 pty.
+  void Start(const std::function<void(TerminalConsole&, int)>& body, bool withKitty = false,
+             const char* term = "xterm-256color") {
+    kitty = withKitty;
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    ASSERT_EQ(tcgetattr(slave, &original), 0);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(master);
+      ::close(pipeFds[0]);
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0);
+      dup2(slave, 1);
+      if (slave > 1) ::close(slave);
+      setenv("TERM", term, 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("COLORTERM");
+      int code = 0;
+      try {
+        TerminalConsole con("");
+        body(con, pipeFds[1]);
+      } catch (const std::exception& e) {
+        code = 3;
+      }
+      _exit(code);
+    }
+    ::close(pipeFds[1]);
+    results = pipeFds[0];
+    fcntl(results, F_SETFL, O_NONBLOCK);
+  }
+
+  // Plays the terminal until pred() or the timeout; false on timeout.
+  bool Serve(const std::function<bool()>& pred, int timeoutMs = 3000) {
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+      if (Clock::now() > end) return false;
+      pollfd fds[2] = {{master, POLLIN, 0}, {results, POLLIN, 0}};
+      ::poll(fds, 2, 20);
+      char buf[8192];
+      if (fds[0].revents & POLLIN) {
+        ssize_t n = ::read(master, buf, sizeof buf);
+        if (n > 0) output.append(buf, static_cast<std::size_t>(n));
+      }
+      if (fds[1].revents & POLLIN) {
+        ssize_t n = ::read(results, buf, sizeof buf);
+        if (n > 0) reported.append(buf, static_cast<std::size_t>(n));
+      }
+      Answer();
+    }
+    return true;
+  }
+
+  void Answer() {
+    for (;;) {
+      std::size_t k = Nth(output, "\x1b[?u", answeredKitty);
+      std::size_t d = Nth(output, "\x1b[c", answeredDa);
+      if (k != std::string::npos && (d == std::string::npos || k < d)) {
+        ++answeredKitty;
+        if (kitty) Type(answeredKitty == 1 ? "\x1b[?0u" : "\x1b[?31u");
+      } else if (d != std::string::npos) {
+        ++answeredDa;
+        Type("\x1b[?62;22c");
+      } else {
+        return;
+      }
+    }
+  }
+
+  static std::size_t Nth(const std::string& s, const std::string& what, std::size_t n) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0;; ++i) {
+      pos = s.find(what, pos);
+      if (pos == std::string::npos || i == n) return pos;
+      pos += what.size();
+    }
+  }
+
+  void Type(const std::string& bytes) { ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+
+  bool Reported(const std::string& line) {
+    return Serve([&] { return reported.find(line) != std::string::npos; });
+  }
+
+  // Waits for the child's end; its wait status.
+  int Finish() {
+    int status = 0;
+    Serve([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000);
+    // Take in what is left.
+    Serve([] { return false; }, 100);
+    return status;
+  }
+
+  bool ModesRestored() {
+    termios now{};
+    tcgetattr(slave, &now);
+    bool same = now.c_lflag == original.c_lflag && now.c_iflag == original.c_iflag &&
+                now.c_oflag == original.c_oflag;
+    if (!same)
+      ADD_FAILURE() << std::hex << "lflag " << now.c_lflag << " was " << original.c_lflag << ", iflag "
+                    << now.c_iflag << " was " << original.c_iflag << ", oflag " << now.c_oflag
+                    << " was " << original.c_oflag;
+    return same;
+  }
+
+  ~PtyRun() {
+    for (int fd : {master, slave, results})
+      if (fd >= 0) ::close(fd);
+  }
+};
+
+void Report(int fd, const std::string& line) {
+  std::string l = line + "\n";
+  ssize_t ignored = ::write(fd, l.data(), l.size());
+  (void)ignored;
+}
+
+std::string KeyName(const std::string& k) {
+  if (k.size() == 2 && k[0] == '\0') return "ext " + std::to_string(static_cast<unsigned char>(k[1]));
+  return "key " + std::to_string(static_cast<unsigned char>(k[0]));
+}
+
+// Reads keys until 'q' and reports each with the Alt state seen at its poll.
+void KeyLoop(TerminalConsole& con, int fd) {
+  Report(fd, "ready");
+  bool lastAlt = false;
+  for (;;) {
+    std::string k = con.ReadKeyNow();
+    bool alt = con.AltDown();
+    if (alt != lastAlt) Report(fd, alt ? "alt down" : "alt up");
+    lastAlt = alt;
+    if (k == "q") return;
+    if (!k.empty()) Report(fd, KeyName(k) + (alt ? " with alt" : ""));
+  }
+}
+
+const char* const kRestore = "\x1b[?1000l\x1b[?1004l\x1b[?2004l";
+
+TEST(ConsoleTerminal, RefusesWhenNotATerminal) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    try {
+      TerminalConsole con("");
+    } catch (const std::runtime_error&) {
+      _exit(7);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+TEST(ConsoleTerminal, StartsDrawsDecodesAndGivesTheTerminalBack) {
+  PtyRun run;
+  run.Start(KeyLoop);
+  ASSERT_TRUE(run.Reported("ready"));
+  // Start-up modes, then the probes.
+  EXPECT_NE(run.output.find("\x1b[?1049h\x1b[?7l"), std::string::npos);
+  EXPECT_NE(run.output.find("\x1b[?1002h\x1b[?1006h"), std::string::npos);
+  EXPECT_NE(run.output.find("\x1b[?u\x1b[?2026$p\x1b[c"), std::string::npos);
+  // Keys in xterm forms; Alt+P played out by the chord emulation.
+  run.Type("a\x1b[A\x1bOP\x1b[1;5D");
+  ASSERT_TRUE(run.Reported("ext 115"));
+  run.Type("\x1bp");
+  ASSERT_TRUE(run.Reported("ext 25 with alt"));
+  ASSERT_TRUE(run.Reported("alt up"));
+  run.Type("\x1b[21~");  // F10: Alt down and up, no key
+  ASSERT_TRUE(run.Serve([&] { return run.reported.find("alt down", run.reported.find("ext 25")) != std::string::npos &&
+                                     run.reported.rfind("alt up") > run.reported.rfind("alt down"); }));
+  run.Type("q");
+  int status = run.Finish();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string& r = run.reported;
+  EXPECT_NE(r.find("key 97\next 72\next 59\next 115\n"), std::string::npos) << r;
+  EXPECT_NE(run.output.find(kRestore), std::string::npos);
+  EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
+  EXPECT_GT(run.output.rfind("\x1b[?1049l"), run.output.rfind("\x1b[?1049h"));
+  EXPECT_TRUE(run.ModesRestored());
+}
+
+TEST(ConsoleTerminal, KittyAltPressAndRelease) {
+  PtyRun run;
+  run.Start(KeyLoop, true);
+  ASSERT_TRUE(run.Reported("ready"));
+  EXPECT_NE(run.output.find("\x1b[>31u"), std::string::npos);
+  run.Type("\x1b[57443u");
+  ASSERT_TRUE(run.Reported("alt down"));
+  run.Type("\x1b[118;3u");  // Alt+V while Alt is truly held: straight through
+  ASSERT_TRUE(run.Reported("ext 47 with alt"));
+  run.Type("\x1b[118;3:3u\x1b[57443;1:3u");
+  ASSERT_TRUE(run.Reported("alt up"));
+  run.Type("\x1b[113;;113u");  // q as a kitty event
+  int status = run.Finish();
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_NE(run.output.find("\x1b[<u"), std::string::npos) << "the keyboard flags are popped";
+  EXPECT_TRUE(run.ModesRestored());
+}
+
+TEST(ConsoleTerminal, SignalsRestoreTheTerminal) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyRun run;
+    run.Start([sig](TerminalConsole& con, int fd) {
+      con.PrintAt("waiting", 1, 1, 7);
+      Report(fd, "ready");
+      if (sig == SIGABRT) {
+        con.ReadKeyNow();
+        std::abort();  // a crash
+      }
+      con.WaitKey();
+    });
+    ASSERT_TRUE(run.Reported("ready"));
+    if (sig != SIGABRT) kill(run.pid, sig);
+    int status = run.Finish();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_NE(run.output.find(kRestore), std::string::npos);
+    EXPECT_TRUE(run.ModesRestored());
+  }
+}
+
+TEST(ConsoleTerminal, SuspendRestoresAndResumeRepaints) {
+  PtyRun run;
+  run.Start(KeyLoop);
+  ASSERT_TRUE(run.Reported("ready"));
+  std::size_t mark = run.output.size();
+  kill(run.pid, SIGTSTP);
+  // The test's child is an orphaned process group, where the kernel drops the
+  // stop itself: the console gives the terminal back and takes it again.
+  ASSERT_TRUE(run.Serve([&] {
+    std::size_t r = run.output.find(kRestore, mark);
+    return r != std::string::npos && run.output.find("\x1b[?1049h", r) != std::string::npos &&
+           run.output.find("\x1b[2J", r) != std::string::npos;
+  }));
+  run.Type("z");
+  ASSERT_TRUE(run.Reported("key 122"));
+  run.Type("q");
+  run.Finish();
+  EXPECT_TRUE(run.ModesRestored());
+}
+
+TEST(ConsoleTerminal, SmallWindowShowsANoticeAndHoldsKeys) {
+  PtyRun run;
+  run.Start(KeyLoop);
+  ASSERT_TRUE(run.Reported("ready"));
+  winsize small{};
+  small.ws_col = 70;
+  small.ws_row = 20;
+  ioctl(run.master, TIOCSWINSZ, &small);
+  ASSERT_TRUE(run.Serve([&] { return run.output.find("Hydrel needs 80 x 25, now 70 x 20") != std::string::npos; }));
+  run.Type("x");
+  run.Serve([] { return false; }, 200);
+  EXPECT_EQ(run.reported.find("key 120"), std::string::npos) << "held back while too small";
+  std::size_t before = run.output.size();
+  winsize big{};
+  big.ws_col = 100;
+  big.ws_row = 30;
+  ioctl(run.master, TIOCSWINSZ, &big);
+  ASSERT_TRUE(run.Reported("key 120"));
+  EXPECT_NE(run.output.find("\x1b[2J", before), std::string::npos) << "a full repaint";
+  run.Type("q");
+  run.Finish();
+  EXPECT_TRUE(run.ModesRestored());
+}
+
+TEST(ConsoleTerminal, HangUpEndsTheProgram) {
+  PtyRun run;
+  run.Start(KeyLoop);
+  ASSERT_TRUE(run.Reported("ready"));
+  ::close(run.slave);
+  run.slave = -1;
+  ::close(run.master);  // the terminal goes away: reads fail with EIO
+  run.master = -1;
+  int status = 0;
+  auto end = Clock::now() + std::chrono::seconds(5);
+  while (waitpid(run.pid, &status, WNOHANG) != run.pid && Clock::now() < end) usleep(10'000);
+  ASSERT_TRUE(WIFEXITED(status) || WIFSIGNALED(status));
+  if (WIFSIGNALED(status)) {
+    EXPECT_EQ(WTERMSIG(status), SIGHUP);
+  }
+}
+
+}  // namespace
+}  // namespace hydrel
