@@ -71,5 +71,11 @@ int main(int argc, char** argv) {
                  e.what());
     return 1;
   }
-  return hydrel::RunInteractive(*console);
+  try {
+    return hydrel::RunInteractive(*console);
+  } catch (const std::exception& e) {
+    console.reset();  // the terminal back as it was before the message
+    std::fprintf(stderr, "hydrel: stopped: %s\n", e.what());
+    return 1;
+  }
 }
