@@ -1,0 +1,339 @@
+#include "cli/cli.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#include "cli/batch.h"
+#include "cli/line_sheet.h"
+#include "units/format.h"
+
+namespace hydrel {
+namespace {
+
+using cli::CliCase;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string CaseList() {
+  std::string out;
+  for (const CliCase& c : cli::CliCases()) {
+    std::string name(c.name);
+    name.resize(12, ' ');
+    out += "  " + name + std::string(c.summary) + "\n";
+  }
+  return out;
+}
+
+std::string CaseNamesInline() {
+  std::string out;
+  for (const CliCase& c : cli::CliCases()) {
+    if (!out.empty()) out += ", ";
+    out += c.name;
+  }
+  return out;
+}
+
+std::string UnitText(int unitSystem, int q) {
+  const std::string unit = Trim(StandardCatalogue().Unit[unitSystem][q]);
+  return unit.empty() ? "-" : cli::PcToUtf8(unit);
+}
+
+// A column of the help table: padded to width characters (UTF-8 aware).
+std::string Column(const std::string& text, std::size_t width) {
+  std::size_t characters = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++characters;
+  }
+  return text + std::string(characters < width ? width - characters : 1, ' ');
+}
+
+std::string CaseHelp(const CliCase& c) {
+  const cli::CaseNames& names = cli::NamesOf(c);
+  const FlowCaseLayout& layout = *names.layout;
+  std::string out = "hydrel calc " + std::string(c.name) + ": " + std::string(c.summary) + "\n\n";
+  out += "  " + Column("NAME", 24) + Column("IMPERIAL", 12) + Column("METRIC", 12) + "\n";
+  out += "  " + Column(names.input[1], 24) + "text of up to 20 characters, optional\n";
+  for (int i = 2; i <= layout.inputLines; ++i) {
+    const int q = layout.lineQuantity[i];
+    const bool optional = q == qty::Temperature || q == qty::UpstreamPressureGauge ||
+                          q == qty::DownstreamPressureGauge;
+    out += "  " + Column(names.input[i], 24) + Column(UnitText(kImperial, q), 12) +
+           Column(UnitText(kMetric, q), 12) + (optional ? "optional (blank is 0)" : "required") +
+           "\n";
+  }
+  out += "\nResults:\n";
+  for (int t = 1; t <= layout.results; ++t) {
+    const int q = layout.resultQuantity[t];
+    out += "  " + Column(names.result[t], 24) + Column(UnitText(kImperial, q), 12) +
+           Column(UnitText(kMetric, q), 12) + "\n";
+  }
+  out += "\nBatch result columns:";
+  for (const std::string& col : cli::ResultColumns(c)) out += " " + col + ",";
+  out += " error\n";
+  // No blanks at the ends of the table's lines.
+  std::string trimmed;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    trimmed += TrimRight(std::string_view(out).substr(start, end - start)) + "\n";
+    start = end + 1;
+  }
+  return trimmed;
+}
+
+struct Options {
+  bool help = false;
+  bool metric = false;
+  bool json = false;
+  cli::BatchFormat format = cli::BatchFormat::Csv;
+  std::optional<std::string> roughness, patm;
+  std::vector<std::string> positional;
+};
+
+// Parses the options shared by both commands; returns an error text or "".
+std::string ParseOptions(const std::vector<std::string>& args, bool batch, Options& o) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string_view option, std::optional<std::string>& into) -> std::string {
+      if (a == option) {
+        if (i + 1 >= args.size()) return std::string(option) + " needs a value";
+        into = args[++i];
+        return "";
+      }
+      into = a.substr(option.size() + 1);
+      return "";
+    };
+    auto is = [&](std::string_view option) {
+      return a == option || (a.size() > option.size() && a.compare(0, option.size(), option) == 0 &&
+                             a[option.size()] == '=');
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--metric") {
+      o.metric = true;
+    } else if (is("--roughness")) {
+      if (std::string e = value("--roughness", o.roughness); !e.empty()) return e;
+    } else if (is("--patm")) {
+      if (std::string e = value("--patm", o.patm); !e.empty()) return e;
+    } else if (!batch && a == "--json") {
+      o.json = true;
+    } else if (batch && is("--format")) {
+      std::optional<std::string> f;
+      if (std::string e = value("--format", f); !e.empty()) return e;
+      if (*f == "csv") {
+        o.format = cli::BatchFormat::Csv;
+      } else if (*f == "json") {
+        o.format = cli::BatchFormat::Json;
+      } else {
+        return "--format is csv or json, not '" + *f + "'";
+      }
+    } else if (a.size() > 1 && a[0] == '-' && a.find('=') == std::string::npos) {
+      return "unknown option " + a;
+    } else {
+      o.positional.push_back(a);
+    }
+  }
+  return "";
+}
+
+std::string CalcUsage() {
+  return "usage: hydrel calc CASE [--metric] [--roughness X] [--patm Y] [--json] NAME=VALUE ...\n"
+         "       hydrel calc --help CASE\n"
+         "cases:\n" + CaseList();
+}
+
+std::string BatchUsage() {
+  return "usage: hydrel batch CASE [--metric] [--roughness X] [--patm Y] [--format csv|json] "
+         "[FILE|-]\n"
+         "       hydrel calc --help CASE   (the column names of a case)\n"
+         "cases:\n" + CaseList();
+}
+
+// The unit system and constants of the options; false after reporting a problem.
+bool Settings(const Options& o, std::string_view command, cli::LineSettings& s, std::ostream& err) {
+  s = cli::DefaultSettings(o.metric ? kMetric : kImperial);
+  bool ok = true;
+  if (o.roughness) {
+    if (std::string e = cli::SetConstant(s, kRoughness, *o.roughness); !e.empty()) {
+      err << "hydrel " << command << ": --roughness: " << e << "\n";
+      ok = false;
+    }
+  }
+  if (o.patm) {
+    if (std::string e = cli::SetConstant(s, kAtmosphericPressure, *o.patm); !e.empty()) {
+      err << "hydrel " << command << ": --patm: " << e << "\n";
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+const CliCase* CaseOf(const std::string& name, std::string_view command, std::ostream& err) {
+  const CliCase* c = cli::FindCliCase(Lower(name));
+  if (!c) {
+    err << "hydrel " << command << ": unknown case '" << name << "' (cases: " << CaseNamesInline()
+        << ")\n";
+  }
+  return c;
+}
+
+int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options o;
+  if (std::string e = ParseOptions(args, false, o); !e.empty()) {
+    err << "hydrel calc: " << e << "\n" << CalcUsage();
+    return 2;
+  }
+  if (o.help) {
+    if (o.positional.empty()) {
+      out << CalcUsage();
+      return 0;
+    }
+    const CliCase* c = CaseOf(o.positional.front(), "calc", err);
+    if (!c) return 2;
+    out << CaseHelp(*c);
+    return 0;
+  }
+  if (o.positional.empty()) {
+    err << "hydrel calc: no case given\n" << CalcUsage();
+    return 2;
+  }
+  const CliCase* c = CaseOf(o.positional.front(), "calc", err);
+  if (!c) return 2;
+  const cli::CaseNames& names = cli::NamesOf(*c);
+
+  bool ok = true;
+  cli::LineEntries entries{};
+  for (std::size_t k = 1; k < o.positional.size(); ++k) {
+    const std::string& p = o.positional[k];
+    const std::size_t eq = p.find('=');
+    if (eq == std::string::npos) {
+      err << "hydrel calc: '" << p << "' is not NAME=VALUE\n";
+      ok = false;
+      continue;
+    }
+    const std::string name = Lower(Trim(std::string_view(p).substr(0, eq)));
+    const int line = names.LineOf(name);
+    if (line == 0) {
+      err << "hydrel calc: " << c->name << " has no input '" << name << "' (hydrel calc --help "
+          << c->name << " lists them)\n";
+      ok = false;
+      continue;
+    }
+    if (entries[line]) {
+      err << "hydrel calc: " << name << " is given twice\n";
+      ok = false;
+      continue;
+    }
+    entries[line] = std::string_view(p).substr(eq + 1);
+  }
+  cli::LineSettings settings;
+  if (!Settings(o, "calc", settings, err)) ok = false;
+
+  // Every problem is told at once, the entries' too.
+  cli::LineResult line;
+  cli::EvaluateLine(names, settings, entries, line);
+  if (!line.computed || !ok) {
+    for (const std::string& e : line.errors) err << "hydrel calc: " << e << "\n";
+    return 2;
+  }
+  if (o.json) {
+    std::string text;
+    cli::AppendJson(text, names, settings, line);
+    out << text << "\n";
+  } else {
+    out << cli::PcToUtf8(cli::ReportBlock(names, settings, line));
+  }
+  return 0;
+}
+
+int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+          std::ostream& err) {
+  Options o;
+  if (std::string e = ParseOptions(args, true, o); !e.empty()) {
+    err << "hydrel batch: " << e << "\n" << BatchUsage();
+    return 2;
+  }
+  if (o.help) {
+    if (!o.positional.empty()) {
+      const CliCase* c = CaseOf(o.positional.front(), "batch", err);
+      if (!c) return 2;
+      out << CaseHelp(*c);
+      return 0;
+    }
+    out << BatchUsage();
+    return 0;
+  }
+  if (o.positional.empty()) {
+    err << "hydrel batch: no case given\n" << BatchUsage();
+    return 2;
+  }
+  if (o.positional.size() > 2) {
+    err << "hydrel batch: one input file at most\n";
+    return 2;
+  }
+  const CliCase* c = CaseOf(o.positional.front(), "batch", err);
+  if (!c) return 2;
+  cli::LineSettings settings;
+  if (!Settings(o, "batch", settings, err)) return 2;
+
+  if (o.positional.size() == 1 || o.positional[1] == "-") {
+    return cli::RunBatch(*c, settings, o.format, in, out, err);
+  }
+  std::ifstream file(o.positional[1], std::ios::binary);
+  if (!file) {
+    err << "hydrel batch: cannot open " << o.positional[1] << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  return cli::RunBatch(*c, settings, o.format, file, out, err);
+}
+
+}  // namespace
+
+bool IsCliCommand(int argc, char** argv) {
+  if (argc < 2) return false;
+  return std::strcmp(argv[1], "calc") == 0 || std::strcmp(argv[1], "batch") == 0;
+}
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+  if (!args.empty() && args[0] == "calc") return Calc(args, out, err);
+  if (!args.empty() && args[0] == "batch") return Batch(args, in, out, err);
+  err << "hydrel: unknown command\n" << CliUsage();
+  return 2;
+}
+
+int RunCli(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return RunCli(args, std::cin, std::cout, std::cerr);
+}
+
+std::string CliUsage() {
+  return "Commands that compute without the screen:\n"
+         "  hydrel calc CASE [--metric] [--roughness X] [--patm Y] [--json] NAME=VALUE ...\n"
+         "      computes one line and prints it as the report prints it (--json: as JSON)\n"
+         "  hydrel batch CASE [--metric] [--roughness X] [--patm Y] [--format csv|json] [FILE|-]\n"
+         "      computes every row of a CSV line list (a header row of NAMEs, one line per\n"
+         "      row; standard input without FILE or with -) and writes one row per row\n"
+         "  hydrel calc --help CASE\n"
+         "      lists the NAMEs of a case with their units in both systems\n"
+         "CASE is one of:\n" +
+         CaseList() +
+         "Values and the constants are in the units of the chosen system (Imperial unless\n"
+         "--metric): roughness in ft or m (default 0.00015 ft), atmospheric pressure in psia\n"
+         "or kPa(a) (default 14.7 psia). Values are checked as on the sheet, and like the\n"
+         "sheet's fields they keep only as many decimals as the field shows.\n"
+         "Exit status: 0 computed, 1 some batch rows failed, 2 a bad command or input.\n";
+}
+
+}  // namespace hydrel

@@ -1,0 +1,101 @@
+// One pipe line computed without the screen: the command line's names for a
+// flow case's quantities, the checks an entered value must pass (those of the
+// sheet), and the line's texts as the printed report shows them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/flow_sheet.h"
+#include "units/catalogue.h"
+#include "units/constants.h"
+
+namespace hydrel::cli {
+
+struct CliCase {
+  std::string_view name;     // vapour, upstream, downstream, liquid, two-phase
+  FlowCaseId id;
+  std::string_view summary;  // one line for the help texts
+};
+
+std::span<const CliCase> CliCases();
+const CliCase* FindCliCase(std::string_view name);
+
+// A catalogue label as a command-line name: lower case, every run of other
+// characters a single hyphen ("G & W Parameters" -> "g-w-parameters").
+std::string QuantityName(std::string_view label);
+
+// The unit system and the constants a run computes with.
+struct LineSettings {
+  int unitSystem = kImperial;
+  Constants constants;
+  const Catalogue* catalogue = nullptr;
+};
+// Defaults as at start-up, in the unit system chosen.
+LineSettings DefaultSettings(int unitSystem);
+// A constant typed in the unit system's units, checked and kept as the
+// constants window keeps it (laid into its mask); an error text, or "".
+std::string SetConstant(LineSettings& settings, int which, std::string_view text);
+
+// The names of a case's sheet lines and results.
+struct CaseNames {
+  const CliCase* cliCase = nullptr;
+  const FlowCaseLayout* layout = nullptr;
+  std::array<std::string, kFlowMaxInputLines + 1> input;    // [sheet line 1..]
+  std::array<std::string, kFlowMaxResults + 1> result;      // [result 1..]
+  // The sheet line of an input name, or 0.
+  int LineOf(std::string_view name) const;
+};
+const CaseNames& NamesOf(const CliCase& c);
+
+// The outcome of one line. Reused from row to row by the batch.
+struct LineResult {
+  std::vector<std::string> errors;                              // empty when computed
+  std::array<std::string, kFlowMaxInputLines + 1> sheetText;    // as the sheet keeps it
+  std::array<double, kFlowMaxInputLines + 1> entered{};         // value in the unit system
+  std::array<double, kFlowMaxInputLines + 1> sheetValue{};      // Imperial
+  FlowSheetResults sheet;
+  int unitSystem = kImperial;   // of the texts and values
+  bool computed = false;
+  std::string scratch;          // working text, kept for its storage
+};
+
+// Entries by sheet line (nullopt when not given; entry 1 is the description).
+using LineEntries = std::array<std::optional<std::string_view>, kFlowMaxInputLines + 1>;
+
+// Checks every entry as the sheet would and, when all pass, calculates.
+void EvaluateLine(const CaseNames& names, const LineSettings& settings,
+                  const LineEntries& entries, LineResult& out);
+
+// The report block without header and margin: the sheet lines with their
+// values, the two constant lines, an empty line and the result lines; lines
+// end in "\n". Text in the PC code page.
+std::string ReportBlock(const CaseNames& names, const LineSettings& settings,
+                        const LineResult& line);
+// An input line's value text as the report prints it.
+std::string InputValueText(const CaseNames& names, const LineSettings& settings,
+                           const LineResult& line, int sheetLine);
+
+// The line as one JSON object (inputs, results as numbers and as the sheet's
+// texts, regime and flags, intermediate values). UTF-8.
+void AppendJson(std::string& out, const CaseNames& names, const LineSettings& settings,
+                const LineResult& line);
+
+// Result columns of the batch output (after the input columns, before "error").
+std::span<const std::string> ResultColumns(const CliCase& c);
+// The result cells of a computed line (the sheet's numbers in the unit
+// system, the regime or advice texts), one per ResultColumns entry; cells is
+// resized and its strings are reused.
+void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std::string>& cells);
+
+// A JSON string literal of s (UTF-8 passed through, control characters escaped).
+void AppendJsonString(std::string& out, std::string_view s);
+
+// PC code page text (the catalogue's) to UTF-8.
+std::string PcToUtf8(std::string_view text);
+
+}  // namespace hydrel::cli
