@@ -31,6 +31,14 @@ std::string Fit(const std::string& text, int width) {
   return out;
 }
 
+// A top or bottom frame line: the corners around `inner` double lines.
+std::string FrameLine(std::size_t inner, char leftCorner, char rightCorner) {
+  std::string line(inner + 2, '\xCD');
+  line.front() = leftCorner;
+  line.back() = rightCorner;
+  return line;
+}
+
 enum class Target { None, Entries, UpArrow, DownArrow, BarAbove, BarBelow, Thumb };
 
 }  // namespace
@@ -157,8 +165,7 @@ class ListRunner {
     const ColourScheme& cs = *s.scheme;
     const auto inner = static_cast<std::size_t>(s.itemWidth + 2);
     con_.MouseHide();
-    con_.PrintAt("\xC9" + std::string(inner, '\xCD') + "\xBB", s.frameRow, s.frameCol,
-                 cs.FrameAttr);
+    con_.PrintAt(FrameLine(inner, '\xC9', '\xBB'), s.frameRow, s.frameCol, cs.FrameAttr);
     for (int k = 0; k < s.visible; ++k) {
       const int row = s.top + k;
       const int index = s.topIndex + 1 + k;
@@ -167,8 +174,7 @@ class ListRunner {
                    s.frameCol + 2, cs.TextAttr);
       if (!s.scrolling) con_.PrintAt("\xBA", row, s.right, cs.FrameAttr);
     }
-    con_.PrintAt("\xC8" + std::string(inner, '\xCD') + "\xBC", s.bottom + 1, s.frameCol,
-                 cs.FrameAttr);
+    con_.PrintAt(FrameLine(inner, '\xC8', '\xBC'), s.bottom + 1, s.frameCol, cs.FrameAttr);
     con_.PaintRect(s.top, s.right + 1, s.bottom + 1, s.right + 2, kShadowAttr);
     con_.PaintRect(s.bottom + 2, s.frameCol + 2, s.bottom + 2, s.right + 2, kShadowAttr);
     con_.MouseShow();
