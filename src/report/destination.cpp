@@ -72,7 +72,7 @@ void RunPolledList(Program& p, ListMenu& list, std::vector<std::string>& items, 
 // answer replaced by a Y or N typed in either case. Returns the key: its
 // capitalised code, or minus the scan code of an extended key.
 int YesNoKey(Program& p, std::string& answer, const std::string& prompt, int promptAttr,
-             int answerAttr, int row, int col) {
+             int answerAttr, int row, int col, float& clockStamp) {
   Console& con = p.con;
   con.PrintAt(prompt, row, col, promptAttr);
   int oldFirst = 0, oldLast = 0;
@@ -85,7 +85,13 @@ int YesNoKey(Program& p, std::string& answer, const std::string& prompt, int pro
   const int answerCol = col + static_cast<int>(prompt.size());
   con.SetCursor(row, answerCol);
   con.PrintAt(answer.substr(0, 1), row, answerCol, answerAttr);
-  int key = con.WaitKey();
+  // Keys typed ahead count: a quick "y" after choosing "Overwrite" is the
+  // answer. The clock keeps running while the question waits.
+  std::string typed;
+  while ((typed = con.ReadKeyNow()).empty()) p.frame.UpdateClock(clockStamp);
+  int key = typed.size() == 2 && typed[0] == '\0'
+                ? -static_cast<int>(static_cast<unsigned char>(typed[1]))
+                : static_cast<int>(static_cast<unsigned char>(typed[0]));
   if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
   if (key == 'Y' || key == 'N') answer = std::string(1, static_cast<char>(key));
   con.PrintAt(answer.substr(0, 1), row, answerCol, promptAttr);
@@ -135,7 +141,7 @@ void AskAboutExistingFile(Program& p, int& fileChoice, float& clockStamp) {
     std::string answer = " ";
     do {
       PlayWarningTune(p.con);
-      YesNoKey(p, answer, kOverwriteQuestion, kWarningAttr, kWarningAttr, 21, 16);
+      YesNoKey(p, answer, kOverwriteQuestion, kWarningAttr, kWarningAttr, 21, 16, clockStamp);
     } while (answer != "Y" && answer != "N");
     p.windows.Window(kConfirmWindow, kClose, 0, 0, 0, 0, 0);
     if (answer == "Y") {
