@@ -32,6 +32,7 @@ constexpr int kQuantumMs = 10;          // longest idle wait of one ReadKeyNow
 constexpr Micros kFrameInterval = 16'000;  // at most ~60 frames a second while keys stream in
 constexpr Micros kProbeTimeout = 500'000;  // waiting for the terminal's answers at start
 constexpr int kLoopThreshold = 3;       // repeated queries that count as a wait loop
+constexpr Micros kFreshInput = 500;     // input looked at this recently needs no new look
 constexpr int kKittyFlags = 31;         // disambiguate, event types, alternates, all keys, text
 constexpr char kShiftAlt = 1 << 3;      // KG_ALT in the Linux keyboard shift state
 constexpr char kShiftShift = 1 << 0;    // KG_SHIFT
@@ -128,6 +129,9 @@ struct TerminalConsole::Impl {
 
   std::uint64_t bytesWritten = 0;
   Micros lastFrame = 0;
+  Micros lastPump = -1'000'000;
+  std::uint64_t frameVersion = 0;
+  CursorView frameCursor;
   int keyLoop = 0, mouseLoop = 0;
 
   // ---- Output.
@@ -184,9 +188,14 @@ struct TerminalConsole::Impl {
     int first = 0, last = 0;
     screen.CursorShape(first, last);
     CursorView cursor{screen.CursorRow(), screen.CursorCol(), screen.CursorVisible(), first, last};
+    lastFrame = now;
+    // An idle program asks for a frame a hundred times a second: skip the
+    // comparison when nothing was drawn.
+    if (renderer.Valid() && screen.Version() == frameVersion && cursor == frameCursor) return;
     std::string bytes;
     if (renderer.Frame(screen.Cells(), cursor, bytes)) Write(bytes);
-    lastFrame = now;
+    frameVersion = screen.Version();
+    frameCursor = cursor;
   }
 
   // ---- Size.
@@ -360,6 +369,10 @@ struct TerminalConsole::Impl {
   // Waits up to timeoutMs (-1: without limit) for input or a wake-up, then
   // takes in everything that has arrived. Returns whether anything did.
   bool Pump(int timeoutMs) {
+    // A look without waiting right after the last one finds nothing new: the
+    // queries a poll loop makes after each ReadKeyNow cost no system call.
+    if (timeoutMs == 0 && decoder.Deadline() < 0 && MonotonicNow() - lastPump < kFreshInput)
+      return false;
     bool any = false;
     for (;;) {
       Micros now = MonotonicNow();
@@ -389,7 +402,10 @@ struct TerminalConsole::Impl {
       decoder.Expire(MonotonicNow(), events);
       for (const InputEvent& e : events) HandleEvent(e);
       if (!events.empty()) any = true;
-      if (r == 0 || timeoutMs == 0 || any) return any;
+      if (r == 0 || timeoutMs == 0 || any) {
+        lastPump = MonotonicNow();
+        return any;
+      }
     }
   }
 

@@ -38,6 +38,7 @@ class TerminalRenderer {
   // The next frame clears the terminal and sends every cell (start, resize,
   // resume, or after anything else wrote to the terminal).
   void Invalidate();
+  bool Valid() const { return valid_; }  // the terminal shows the last frame
 
   // Appends the bytes of the next frame to out; false (nothing appended) when
   // the terminal already shows cells and cursor.
