@@ -1,5 +1,8 @@
 #include "cli/batch.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "cli/csv.h"
 #include "units/format.h"
 
@@ -8,6 +11,11 @@ namespace {
 
 // Output is handed to the stream in pieces of about this size.
 constexpr std::size_t kFlushSize = 1 << 16;
+// Rows read before they are computed; a block this long is worth sharing out
+// among threads when it has at least kParallelRows rows.
+constexpr std::size_t kBlockRows = 16384;
+constexpr std::size_t kParallelRows = 4096;
+constexpr unsigned kMaxThreads = 8;
 
 std::string Normalised(std::string_view name) {
   std::string out = Trim(name);
@@ -131,43 +139,100 @@ bool BatchTable::AppendJsonRow(std::span<const std::string> fields, long rowNumb
 }
 
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
-             std::ostream& out, std::ostream& err, BatchSummary* summary) {
+             std::ostream& out, std::ostream& err, BatchSummary* summary, int threads) {
   CsvReader reader(in);
-  std::vector<std::string> fields;
-  if (!reader.Next(fields)) {
+  std::vector<std::string> header;
+  if (!reader.Next(header)) {
     err << "hydrel batch: the input has no header row\n";
     return 2;
   }
-  BatchTable table(c, settings, fields);
-  if (!table.fatal().empty()) {
-    err << "hydrel batch: " << table.fatal() << "\n";
+  const int workers =
+      threads > 0 ? threads
+                  : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
+  std::vector<BatchTable> tables;
+  tables.reserve(static_cast<std::size_t>(workers));
+  for (int w = 0; w < workers; ++w) tables.emplace_back(c, settings, header);
+  if (!tables[0].fatal().empty()) {
+    err << "hydrel batch: " << tables[0].fatal() << "\n";
     return 2;
   }
-  for (const std::string& note : table.notes()) err << "hydrel batch: " << note << "\n";
+  for (const std::string& note : tables[0].notes()) err << "hydrel batch: " << note << "\n";
 
   std::string buffer;
   buffer.reserve(kFlushSize + 4096);
-  BatchSummary s;
   if (format == BatchFormat::Csv) {
-    table.AppendCsvHeader(buffer);
+    tables[0].AppendCsvHeader(buffer);
   } else {
     buffer += "[";
   }
-  while (reader.Next(fields)) {
-    ++s.rows;
-    if (reader.UnterminatedQuote()) table.SetRowProblem("a quoted field is not closed");
-    bool ok;
-    if (format == BatchFormat::Csv) {
-      ok = table.AppendCsvRow(fields, buffer);
-    } else {
-      buffer += s.rows == 1 ? "\n" : ",\n";
-      ok = table.AppendJsonRow(fields, s.rows, buffer);
+
+  // Rows are read a block at a time. While the threads compute one block in
+  // contiguous slices, the next block is read; the output is written in the
+  // order of the input.
+  std::vector<std::vector<std::string>> rows[2] = {std::vector<std::vector<std::string>>(kBlockRows),
+                                                   std::vector<std::vector<std::string>>(kBlockRows)};
+  std::vector<char> unclosed[2] = {std::vector<char>(kBlockRows, 0), std::vector<char>(kBlockRows, 0)};
+  std::vector<std::string> slices(static_cast<std::size_t>(workers));
+  std::vector<long> failures(static_cast<std::size_t>(workers), 0);
+  BatchSummary s;
+
+  auto readBlock = [&](int b) {
+    std::size_t n = 0;
+    while (n < kBlockRows && reader.Next(rows[b][n])) {
+      unclosed[b][n] = reader.UnterminatedQuote() ? 1 : 0;
+      ++n;
     }
-    if (!ok) ++s.failed;
+    return n;
+  };
+  auto work = [&](int w, int b, std::size_t first, std::size_t last, long rowsBefore,
+                  std::string& into) {
+    BatchTable& table = tables[static_cast<std::size_t>(w)];
+    for (std::size_t k = first; k < last; ++k) {
+      if (unclosed[b][k]) table.SetRowProblem("a quoted field is not closed");
+      const long number = rowsBefore + static_cast<long>(k) + 1;
+      bool ok;
+      if (format == BatchFormat::Csv) {
+        ok = table.AppendCsvRow(rows[b][k], into);
+      } else {
+        into += number == 1 ? "\n" : ",\n";
+        ok = table.AppendJsonRow(rows[b][k], number, into);
+      }
+      if (!ok) ++failures[static_cast<std::size_t>(w)];
+    }
+  };
+
+  int current = 0;
+  std::size_t n = readBlock(current);
+  while (n > 0) {
+    const long rowsBefore = s.rows;
+    std::fill(failures.begin(), failures.end(), 0);
+    std::size_t next = 0;
+    if (workers == 1 || n < kParallelRows) {
+      work(0, current, 0, n, rowsBefore, buffer);
+      next = readBlock(1 - current);
+    } else {
+      const std::size_t per =
+          (n + static_cast<std::size_t>(workers) - 1) / static_cast<std::size_t>(workers);
+      std::vector<std::thread> pool;
+      for (int w = 0; w < workers; ++w) {
+        const std::size_t first = std::min(n, per * static_cast<std::size_t>(w));
+        const std::size_t last = std::min(n, first + per);
+        std::string& slice = slices[static_cast<std::size_t>(w)];
+        slice.clear();
+        pool.emplace_back(work, w, current, first, last, rowsBefore, std::ref(slice));
+      }
+      next = readBlock(1 - current);
+      for (std::thread& t : pool) t.join();
+      for (const std::string& slice : slices) buffer += slice;
+    }
+    s.rows += static_cast<long>(n);
+    for (long f : failures) s.failed += f;
     if (buffer.size() >= kFlushSize) {
       out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
       buffer.clear();
     }
+    current = 1 - current;
+    n = next;
   }
   if (format == BatchFormat::Json) buffer += s.rows == 0 ? "]\n" : "\n]\n";
   out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));

@@ -60,7 +60,10 @@ struct BatchSummary {
 // that concern the whole run go to `err`. Returns the exit status: 0 when
 // every row was computed, 1 when any row failed, 2 when the list could not
 // be read at all (no header row, a column named twice).
+// Long lists are computed in blocks of rows on up to `threads` threads (0:
+// as many as the machine has, at most 8); the output is the same in any case.
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
-             std::ostream& out, std::ostream& err, BatchSummary* summary = nullptr);
+             std::ostream& out, std::ostream& err, BatchSummary* summary = nullptr,
+             int threads = 0);
 
 }  // namespace hydrel::cli

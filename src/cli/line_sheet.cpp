@@ -413,7 +413,7 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
       continue;
     }
     kept = check.cleaned;
-    out.entered[i] = TextValue(kept);
+    out.entered[i] = check.value;
     out.sheetValue[i] = EntryToInternal(out.entered[i], cat.Factor[u][q]);
   }
   if (!out.errors.empty()) return;

@@ -12,6 +12,7 @@ enum class EntryVerdict { Accepted, OutsideRange, InvalidInput };
 struct EntryCheck {
   std::string cleaned;  // the cleaned number ("" when refused, "0" for a zero on a signed row)
   EntryVerdict verdict = EntryVerdict::Accepted;
+  double value = 0;     // TextValue(cleaned)
 };
 
 // Cleans an entry text: blanks removed, trailing zeros behind a point and a

@@ -311,6 +311,37 @@ double TextValue(std::string_view text) {
     buf[n++] = c;
   }
   if (!anyDigit) return 0;
+
+  // Up to 15 significant digits and 22 decimals: the digits as an integer and
+  // the power of ten are both exact doubles, so one division rounds the exact
+  // decimal value correctly (the text route below gives the same double).
+  {
+    std::uint64_t mantissa = 0;
+    int significant = 0, decimals = 0;
+    bool afterPoint = false, fits = true;
+    for (std::size_t k = 1; k < n; ++k) {
+      const char c = buf[k];
+      if (c == '.') {
+        afterPoint = true;
+        continue;
+      }
+      if (afterPoint) ++decimals;
+      if (significant == 0 && c == '0') continue;
+      if (++significant > 15) {
+        fits = false;
+        break;
+      }
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (fits && decimals <= 22) {
+      static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+      const double value = static_cast<double>(mantissa) / kPow10[decimals];
+      return negative ? -value : value;
+    }
+  }
+
   buf[n] = '\0';
   double value = 0;
   const auto res = std::from_chars(buf, buf + n, value);

@@ -352,3 +352,40 @@ TEST(Batch, WholeListProblems) {
 
 }  // namespace
 }  // namespace hydrel
+
+#include "cli/batch.h"
+
+namespace hydrel::cli {
+namespace {
+
+// A long list is computed on several threads; its output must be exactly
+// that of one thread, row for row.
+TEST(Batch, ThreadsGiveTheSameOutput) {
+  std::string list = "line-description,volume-flow-rate,pipe-diameter,specific-gravity,liquid-viscosity\n";
+  for (int i = 0; i < 9000; ++i) {
+    list += "L" + std::to_string(i) + "," + std::to_string(10 + i % 997) + ".5," +
+            (i % 7 == 3 ? "bad" : std::to_string(1 + i % 9) + ".026") + ",0.9,1.5\n";
+  }
+  const LineSettings settings = DefaultSettings(kMetric);
+  for (BatchFormat format : {BatchFormat::Csv, BatchFormat::Json}) {
+    std::string outputs[2];
+    BatchSummary summaries[2];
+    const int threads[2] = {1, 4};
+    for (int k = 0; k < 2; ++k) {
+      std::istringstream in(list);
+      std::ostringstream out, err;
+      EXPECT_EQ(RunBatch(*FindCliCase("liquid"), settings, format, in, out, err, &summaries[k],
+                         threads[k]),
+                1);
+      outputs[k] = out.str();
+    }
+    EXPECT_EQ(summaries[0].rows, 9000);
+    EXPECT_EQ(summaries[0].failed, 1286);
+    EXPECT_EQ(summaries[1].rows, summaries[0].rows);
+    EXPECT_EQ(summaries[1].failed, summaries[0].failed);
+    EXPECT_TRUE(outputs[0] == outputs[1]);
+  }
+}
+
+}  // namespace
+}  // namespace hydrel::cli

@@ -161,6 +161,21 @@ TEST(TextValue, ReadsTheLeadingNumber) {
   EXPECT_EQ(TextValue(std::string(100, '0') + "2.5"), 2.5);
 }
 
+// Short decimal texts take a shortcut; every text must read as strtod reads it.
+TEST(TextValue, AgreesWithStrtod) {
+  std::mt19937_64 rng(7);
+  std::uniform_int_distribution<int> length(1, 20), digit(0, 9), where(0, 20);
+  for (int i = 0; i < 100000; ++i) {
+    std::string text;
+    const int n = length(rng), point = where(rng);
+    for (int k = 0; k < n; ++k) {
+      if (k == point) text.push_back('.');
+      text.push_back(static_cast<char>('0' + digit(rng)));
+    }
+    ASSERT_EQ(TextValue(text), std::strtod(text.c_str(), nullptr)) << text;
+  }
+}
+
 TEST(Trim, Blanks) {
   EXPECT_EQ(Trim("  a b  "), "a b");
   EXPECT_EQ(TrimLeft("  a b  "), "a b  ");
