@@ -1,6 +1,7 @@
 #include "calc/flow_cases.h"
 
-#include <array>
+#include "calc/fixed_point.h"
+
 #include <cmath>
 #include <limits>
 
@@ -15,29 +16,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Isothermal vapour: 1.2015764683264442e-5 * (T + 460) written as T * a + b.
 constexpr double kIsoK = 1.2015764683264442e-5;
 constexpr double kIsoK460 = 0.005527251754301643;
-
-// Remembers the last few values of a fixed-point loop, so that a loop that
-// has settled into a cycle of neighbouring doubles can be told from one that
-// is still moving.
-class RecentValues {
- public:
-  void Add(double v) {
-    values_[next_] = v;
-    next_ = (next_ + 1) % kCycleWindow;
-    if (count_ < kCycleWindow) ++count_;
-  }
-  bool Contains(double v) const {
-    for (int i = 0; i < count_; ++i) {
-      if (values_[i] == v) return true;
-    }
-    return false;
-  }
-
- private:
-  std::array<double, kCycleWindow> values_{};
-  int next_ = 0;
-  int count_ = 0;
-};
 
 // The pipe Reynolds number of a vapour: W in lb/h, D in in, mu in cp.
 double VapourReynolds(double w, double d, double mu) { return (F(6.3159f) / (d * mu)) * w; }
@@ -177,25 +155,13 @@ DownstreamResult CalcIsothermalDownstream(const IsothermalInput& in, double roug
   r.c = 24 * r.friction.f * in.length / d;
 
   // Ratio s = P1 / Pe from s^2 = 1 + K (ln s + C), from s = 1 on, until two
-  // successive values are equal, or the loop returns to a recent value.
-  bool converged = true;
-  RecentValues recent;
-  double s = 1, previous = 0;
-  for (;;) {
-    if (r.rounds == kPressureRoundLimit) {
-      converged = false;
-      break;
-    }
-    previous = s;
-    recent.Add(previous);
-    s = std::pow((std::log(previous) + r.c) * r.k + 1, F(0.5f));
-    ++r.rounds;
-    if (!std::isfinite(s)) {
-      converged = false;
-      break;
-    }
-    if (recent.Contains(s)) break;
-  }
+  // successive values are equal (or the loop returns to a recent value).
+  const FixedPointResult loop = IterateUntilRepeat(1, kPressureRoundLimit, [&](double previous) {
+    return std::pow((std::log(previous) + r.c) * r.k + 1, F(0.5f));
+  });
+  const double s = loop.value;
+  r.rounds = loop.rounds;
+  const bool converged = loop.converged;
   r.ratio = s;
   r.upstreamAbs = r.exitPressure * s;
   r.upstreamGauge = r.upstreamAbs - patmPsi;
@@ -259,30 +225,19 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   // Only the hold-up changes from round to round; these factors of Z do not.
   const double froudeFactor = std::pow(r.froude, F(0.125f));
   const double fractionFactor = std::pow(r.liquidFraction, F(0.25f));
-  bool converged = true;
-  RecentValues recent;
-  double previous = 0, alpha = 0;
-  for (;;) {
-    if (r.rounds == kHoldUpRoundLimit) {
-      converged = false;
-      break;
-    }
-    previous = holdUp;
-    recent.Add(previous);
+  double alpha = 0;
+  const FixedPointResult loop = IterateUntilRepeat(holdUp, kHoldUpRoundLimit, [&](double previous) {
     const double reH =
         d / (((1 - previous) * in.vapourViscosity + previous * in.liquidViscosity) * F(29.04f)) *
         r.massFlux;
     r.z = std::pow(reH, F(0.16666667f)) * froudeFactor / fractionFactor;
     r.flowParameter = HoldUpFlowParameter(r.z, r.massFlux);
     alpha = r.flowParameter / ((1 / r.massFraction - 1) * rg / rl + 1);
-    holdUp = 1 - alpha;
-    ++r.rounds;
-    if (!std::isfinite(holdUp)) {
-      converged = false;
-      break;
-    }
-    if (recent.Contains(holdUp)) break;
-  }
+    return 1 - alpha;
+  });
+  holdUp = loop.value;
+  r.rounds = loop.rounds;
+  const bool converged = loop.converged;
   r.holdUp = holdUp;
   r.voidFraction = alpha;
   r.inPlaceDensity = rl * holdUp + rg * alpha;

@@ -18,9 +18,6 @@ namespace hydrel {
 // need tens of rounds at most.
 inline constexpr int kPressureRoundLimit = 10000;
 inline constexpr int kHoldUpRoundLimit = 10000;
-// A loop that comes back to one of its last this-many values is settled in a
-// cycle of neighbouring doubles and counts as converged.
-inline constexpr int kCycleWindow = 4;
 
 // ---- Non-compressible vapour (density known)
 struct NonCompressibleVapourInput {

@@ -1,0 +1,51 @@
+#include "calc/fixed_point.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace hydrel {
+namespace {
+
+TEST(IterateUntilRepeat, StopsWhereTwoSuccessiveValuesAreEqual) {
+  // x/2 + 1 reaches 2 exactly; the round that repeats it is the last.
+  const FixedPointResult r = IterateUntilRepeat(0, 1000, [](double x) { return x / 2 + 1; });
+  EXPECT_TRUE(r.converged);
+  EXPECT_EQ(r.value, 2);
+  int rounds = 0;
+  for (double x = 0, previous = -1; x != previous; ++rounds) {
+    previous = x;
+    x = x / 2 + 1;
+  }
+  EXPECT_EQ(r.rounds, rounds);
+}
+
+TEST(IterateUntilRepeat, CyclesOfNeighbouringValuesEnd) {
+  const double a = 0.4325, b = std::nextafter(a, 1.0), c = std::nextafter(b, 1.0);
+  // Two values taking turns: stops when the first comes back, on its last value.
+  const FixedPointResult two = IterateUntilRepeat(a, 1000, [&](double x) { return x == a ? b : a; });
+  EXPECT_TRUE(two.converged);
+  EXPECT_EQ(two.rounds, 2);
+  EXPECT_EQ(two.value, a);
+  const FixedPointResult three =
+      IterateUntilRepeat(a, 1000, [&](double x) { return x == a ? b : x == b ? c : a; });
+  EXPECT_TRUE(three.converged);
+  EXPECT_EQ(three.rounds, 3);
+}
+
+TEST(IterateUntilRepeat, BoundAndNonFiniteValuesAreNotConvergence) {
+  const FixedPointResult endless = IterateUntilRepeat(0, 500, [](double x) { return x + 1; });
+  EXPECT_FALSE(endless.converged);
+  EXPECT_EQ(endless.rounds, 500);
+  // A cycle longer than the window is never taken for convergence.
+  int k = 0;
+  const FixedPointResult five = IterateUntilRepeat(0, 300, [&](double) { return (++k) % 5; });
+  EXPECT_FALSE(five.converged);
+  const FixedPointResult nan = IterateUntilRepeat(
+      1, 500, [](double) { return std::numeric_limits<double>::quiet_NaN(); });
+  EXPECT_FALSE(nan.converged);
+  EXPECT_EQ(nan.rounds, 1);
+}
+
+}  // namespace
+}  // namespace hydrel
