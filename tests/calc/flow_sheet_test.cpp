@@ -70,6 +70,10 @@ TEST(CalculateFlowSheet, WorkedExamplesAsTheSheetShowsThem) {
       {"downstream at zero absolute pressure", FlowCaseId::IsothermalDownstream,
        {0, 0, 10000, 4.026, -static_cast<double>(14.7f), 100, 20, 0.012, 1, 1.3, 500}, kImperial,
        {"28.60", "8.0", "Outside Range"}},
+      // A Baker Y too wide for its mask keeps its overflow mark inside the text.
+      {"two-phase Baker Y too wide", FlowCaseId::TwoPhase,
+       {0, 0, 1000, 9999999, 62.4, 0.5, 1, 0.012, 1, 70}, kImperial,
+       {"Outside Range", "0.0 , %436663", "Outside Range", "0.80", "0.50"}},
       // A result too wide for its mask.
       {"liquid velocity too wide", FlowCaseId::Liquid, {0, 0, 9999999, 0.5, 1, 1}, kImperial,
        {"Outside Range", "Outside Range", "Outside Range"}},
