@@ -450,7 +450,10 @@ std::size_t InputDecoder::Ss3(std::size_t pos, bool final, std::vector<InputEven
   const std::string& s = pending_;
   std::size_t i = pos + 2;
   int mod = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') mod = mod * 10 + (s[i++] - '0');
+  // Capped like every other parameter: a long run of digits must not overflow.
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    if (mod < 1'000'000) mod = mod * 10 + (s[i] - '0');
+  }
   if (i >= s.size()) {
     if (!final) return 0;
     if (i == pos + 2) PushAltChar('O', out);  // Esc O alone: Alt+O
