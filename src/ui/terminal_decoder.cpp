@@ -9,6 +9,10 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
+// A paste whose end marker has not come after this long without a byte is
+// over: a lost marker must not turn every later key into pasted text (us).
+constexpr InputDecoder::Micros kPasteIdle = 1'000'000;
+
 bool IsAlnum(int c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -311,10 +315,12 @@ int ButtonBit(int b) { return b == 0 ? 1 : b == 1 ? 4 : b == 2 ? 2 : 0; }
 
 void InputDecoder::Feed(std::string_view bytes, Micros now, std::vector<InputEvent>& out) {
   if (bytes.empty()) return;
-  bool wasPending = !pending_.empty();
+  bool wasPending = !pending_.empty() && !inPaste_;
   pending_.append(bytes);
   Run(false, out);
-  if (pending_.empty()) {
+  if (inPaste_) {
+    deadline_ = now + kPasteIdle;
+  } else if (pending_.empty()) {
     deadline_ = -1;
   } else if (!wasPending || deadline_ < 0) {
     deadline_ = now + escTimeout_;
@@ -322,8 +328,14 @@ void InputDecoder::Feed(std::string_view bytes, Micros now, std::vector<InputEve
 }
 
 void InputDecoder::Expire(Micros now, std::vector<InputEvent>& out) {
-  if (pending_.empty() || now < deadline_) return;
-  Run(true, out);
+  if (Deadline() < 0 || now < deadline_) return;
+  if (inPaste_) {
+    // The end of the paste never came; what is held back can only be the
+    // start of its end marker. The keys act as keys again.
+    inPaste_ = false;
+  } else {
+    Run(true, out);
+  }
   pending_.clear();
   deadline_ = -1;
 }
