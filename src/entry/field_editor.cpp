@@ -245,7 +245,9 @@ void FieldEditor::Backspace() {
   }
   if (cursor_ == 0) return;
   if (layout_.HasPoint() && cursor_ == layout_.pointIndex + 1) {
-    cursor_ -= 2;  // step over the point; nothing is deleted
+    // Step over the point; nothing is deleted. A point in the first
+    // position has nothing before it to step to.
+    if (layout_.pointIndex > 0) cursor_ -= 2;
     return;
   }
   const int deleted = cursor_ - 1;
