@@ -1,10 +1,9 @@
 // Fuzzes the field-editing engine: a field of any mask ("#" positions with at
-// most one "."), kind and starting number, then any run of editing keys, in
+// most one "." between them), kind and starting number, then any run of editing keys, in
 // either typing mode. What must hold after every key:
 // - the text is exactly as long as the mask, and a numeric field on a mask
 //   with a point keeps "." there;
-// - the cursor stays inside the field and never rests on the point unless
-//   the point is the field's last position;
+// - the cursor stays inside the field and never rests on the point;
 // - a numeric field holds only blanks, digits, one "." and, on a signed
 //   field only, one "-"; a text field only printable characters;
 // - nothing is drawn outside the field's own cells.
@@ -27,11 +26,14 @@ using hydrel::fuzz::Require;
 
 namespace {
 
+// Masks as the program has them: "#" positions, and at most one point with
+// digit positions on both sides of it.
 std::string PickMask(FuzzedDataProvider& in) {
   const int length = in.ConsumeIntegralInRange<int>(0, 24);
-  const int point = in.ConsumeIntegralInRange<int>(-1, length - 1);
   std::string mask(static_cast<std::size_t>(length), '#');
-  if (point >= 0) mask[static_cast<std::size_t>(point)] = '.';
+  if (length >= 3 && in.ConsumeBool()) {
+    mask[static_cast<std::size_t>(in.ConsumeIntegralInRange<int>(1, length - 2))] = '.';
+  }
   return mask;
 }
 
@@ -67,9 +69,7 @@ void Check(const FieldEditor& f, const std::string& mask, FieldKind kind, hydrel
   if (kind != FieldKind::Text) {
     if (point != std::string::npos) {
       Require(t[point] == '.', "the point stays in its place", t);
-      if (static_cast<int>(point) < length - 1) {
-        Require(offset != static_cast<int>(point), "the cursor never rests on the point", t);
-      }
+      Require(offset != static_cast<int>(point), "the cursor never rests on the point", t);
     }
     Require(std::count(t.begin(), t.end(), '.') <= 1, "at most one point", t);
     const auto minus = std::count(t.begin(), t.end(), '-');

@@ -1,0 +1,520 @@
+#include "soak/soak_driver.h"
+
+#include <array>
+#include <string_view>
+
+#include "ui/console.h"
+
+namespace hydrel::soak {
+
+namespace {
+
+const std::string kMainBar =
+    "   Constants    Units    Vapour    Liquid    Multi Phase    Exit                ";
+const std::string kSheetBar =
+    "   Constants    Units    Print  Quit                                            ";
+
+// Bar columns of the titles, for the mouse.
+constexpr std::array<int, 6> kMainTitleCols = {4, 17, 26, 36, 46, 61};
+constexpr std::array<int, 4> kSheetTitleCols = {4, 17, 26, 33};
+
+// Letters typed into free-text fields. Without "a" and "f" no typed text can
+// spell "nan" or "inf", so any such word on the screen comes from a number.
+constexpr std::string_view kLetters = "bcdeghijklmnopqrstuvwxyzBCDEGHIJKLMNOPQRSTUVWXYZ";
+
+bool Contains(const std::string& screen, std::string_view text) {
+  return screen.find(text) != std::string::npos;
+}
+
+// A pull-down of either menu bar hangs from row 2 with a single-line frame
+// (the sheets and dialogs have double ones).
+bool PullDownOpen(const ScriptConsole& c) { return c.Row(2).find('\xDA') != std::string::npos; }
+
+}  // namespace
+
+const char* PlaceName(Place place) {
+  switch (place) {
+    case Place::Title: return "title";
+    case Place::MainMenu: return "main menu";
+    case Place::Sheet: return "sheet";
+    case Place::Constants: return "constants window";
+    case Place::Help: return "help box";
+    case Place::Notice: return "notice";
+    case Place::Destination: return "destination list";
+    case Place::FileName: return "file name prompt";
+    case Place::BadName: return "invalid name box";
+    case Place::FileMode: return "file mode list";
+    case Place::Overwrite: return "overwrite question";
+    case Place::Header: return "header dialog";
+    case Place::Unknown: return "unknown";
+  }
+  return "?";
+}
+
+Place Classify(const ScriptConsole& c) {
+  const std::string s = c.Screen();
+  if (Contains(s, "PRESS any KEY to CONTINUE")) return Place::Title;
+  if (Contains(s, "Do you really want to Overwrite")) return Place::Overwrite;
+  if (Contains(s, "Not a valid File name")) return Place::BadName;
+  if (Contains(s, "Overwrite") && Contains(s, "Append") && Contains(s, "Cancel")) {
+    return Place::FileMode;
+  }
+  if (Contains(s, "Enter the File Name")) return Place::FileName;
+  if (Contains(s, "Printer") && Contains(s, "File   ")) return Place::Destination;
+  if (Contains(s, "Job No.")) return Place::Header;
+  if (Contains(s, "Roughness") && Contains(s, "Atmospheric Pressure")) return Place::Constants;
+  if (Contains(s, "Not Yet Available") || Contains(s, "PRINTER is not on line")) {
+    return Place::Notice;
+  }
+  if (Contains(s, "Colebrook") || Contains(s, "Mak") || Contains(s, "LINE SIZE ESTIMATING")) {
+    return Place::Help;
+  }
+  const std::string top = c.Row(1);
+  if (top == kMainBar) return Place::MainMenu;
+  if (top == kSheetBar) return Place::Sheet;
+  return Place::Unknown;
+}
+
+// ---- Steps.
+
+void Driver::Key(SoakConsole& c, char k) {
+  c.Key(k);
+  c.CountEvents(1);
+  if (k >= ' ' && k <= '~') {
+    log_ += k;
+  } else {
+    log_ += k == '\r' ? "<Enter>" : k == '\x1b' ? "<Esc>" : k == '\t' ? "<Tab>" : "<^" + std::to_string(k) + ">";
+  }
+}
+
+void Driver::Ext(SoakConsole& c, std::uint8_t scanCode) {
+  c.Ext(scanCode);
+  c.CountEvents(1);
+  log_ += "<0," + std::to_string(scanCode) + ">";
+}
+
+void Driver::Chord(SoakConsole& c, char letter) {
+  c.AltChord(letter);
+  c.CountEvents(1);
+  log_ += std::string("<Alt+") + letter + ">";
+}
+
+void Driver::Type(SoakConsole& c, const std::string& text) {
+  for (char k : text) Key(c, k);
+}
+
+std::string Driver::Number() {
+  std::string n;
+  if (Chance(0.1)) n += '-';
+  const int digits = 1 + Pick(Chance(0.2) ? 9 : 4);
+  const int point = Chance(0.6) ? Pick(digits + 1) : -1;
+  for (int i = 0; i < digits; ++i) {
+    if (i == point) n += '.';
+    n += static_cast<char>('0' + (i == 0 && Chance(0.7) ? 1 + Pick(9) : Pick(10)));
+  }
+  return n;
+}
+
+// Mostly a few names used again and again, so that files exist and the
+// overwrite / append choice comes up; now and then a name the rules refuse.
+std::string Driver::FileName() {
+  static const std::array<const char*, 6> kNames = {"r1", "R2", "job", "x", "rep9", "LONGNAME"};
+  static const std::array<const char*, 8> kOdd = {"a.b", " ", ".x", "c:", "d\\e", "*", "q?", "p:q"};
+  if (Chance(0.15)) return kOdd[static_cast<std::size_t>(Pick(static_cast<int>(kOdd.size())))];
+  if (Chance(0.15)) return Words(1 + Pick(10));
+  return kNames[static_cast<std::size_t>(Pick(static_cast<int>(kNames.size())))];
+}
+
+std::string Driver::Words(int length) {
+  std::string w;
+  for (int i = 0; i < length; ++i) {
+    w += Chance(0.15) ? ' ' : kLetters[static_cast<std::size_t>(Pick(static_cast<int>(kLetters.size())))];
+  }
+  return w;
+}
+
+// ---- Random events: every kind of key, Alt and the mouse.
+
+void Driver::RandomEvent(SoakConsole& c) {
+  static constexpr std::array<std::uint8_t, 22> kExtended = {
+      scan::Up, scan::Down, scan::Left, scan::Right, scan::Home, scan::End, scan::PgUp,
+      scan::PgDn, scan::Ins, scan::Del, scan::ShiftTab, scan::F1, scan::F10, scan::F2,
+      scan::CtrlLeft, scan::CtrlRight, scan::CtrlEnd, scan::F5, 133, 141, 151, 160};
+  switch (Pick(12)) {
+    case 0:
+    case 1:
+      Key(c, static_cast<char>('0' + Pick(10)));
+      break;
+    case 2:
+      Key(c, "..--"[Pick(4)]);
+      break;
+    case 3:
+      Key(c, kLetters[static_cast<std::size_t>(Pick(static_cast<int>(kLetters.size())))]);
+      break;
+    case 4:
+      Key(c, "\r\r\x1b\t\b "[Pick(6)]);
+      break;
+    case 5:
+    case 6:
+      Ext(c, kExtended[static_cast<std::size_t>(Pick(static_cast<int>(kExtended.size())))]);
+      break;
+    case 7:
+      Chord(c, "cupqvlmeCUPQVLME1234567890xz"[Pick(28)]);
+      break;
+    case 8:
+      if (altHeld_) {
+        c.AltRelease();
+        log_ += "<Alt up>";
+        altHeld_ = false;
+      } else {
+        c.AltPress();
+        log_ += "<Alt down>";
+        altHeld_ = true;
+      }
+      c.CountEvents(1);
+      break;
+    case 9:
+      c.AltTap();
+      c.CountEvents(1);
+      log_ += "<Alt tap>";
+      break;
+    case 10:
+      MouseGesture(c);
+      break;
+    default: {
+      // A lone press or release anywhere, or a move.
+      const int row = 1 + Pick(kScreenRows), col = 1 + Pick(kScreenCols);
+      const int button = Chance(0.8) ? 1 : Chance(0.5) ? 2 : 4;
+      if (buttonsHeld_ & button) {
+        c.MouseRelease(row, col, button);
+        buttonsHeld_ &= ~button;
+      } else if (Chance(0.5)) {
+        c.MousePress(row, col, button);
+        buttonsHeld_ |= button;
+        heldRow_ = row;
+        heldCol_ = col;
+      } else {
+        c.MouseMove(row, col);
+      }
+      c.CountEvents(1);
+      break;
+    }
+  }
+}
+
+// Press somewhere, drag through a few cells, let go somewhere.
+void Driver::MouseGesture(SoakConsole& c) {
+  const int button = Chance(0.85) ? 1 : 2;
+  int row = Chance(0.5) ? 1 : 1 + Pick(kScreenRows);
+  int col = Chance(0.5) ? kMainTitleCols[static_cast<std::size_t>(Pick(6))] + Pick(4)
+                        : 1 + Pick(kScreenCols);
+  c.MousePress(row, col, button);
+  c.CountEvents(1);
+  const int moves = Pick(5);
+  for (int i = 0; i < moves; ++i) {
+    row = std::max(1, std::min(kScreenRows, row + Pick(5) - 1));
+    col = std::max(1, std::min(kScreenCols, col + Pick(7) - 3));
+    c.MouseMove(row, col);
+    c.CountEvents(1);
+  }
+  c.MouseRelease(row, col, button);
+  c.CountEvents(1);
+}
+
+void Driver::Release(SoakConsole& c) {
+  if (altHeld_ && Chance(0.8)) {
+    c.AltRelease();
+    c.CountEvents(1);
+    altHeld_ = false;
+  }
+  for (int button : {1, 2, 4}) {
+    if ((buttonsHeld_ & button) && Chance(0.8)) {
+      c.MouseRelease(heldRow_, heldCol_, button);
+      c.CountEvents(1);
+      buttonsHeld_ &= ~button;
+    }
+  }
+}
+
+void Driver::RandomRun(SoakConsole& c, int count) {
+  for (int i = 0; i < count; ++i) RandomEvent(c);
+}
+
+// ---- Tours: the ways a user walks through the program.
+
+void Driver::OnMainMenu(SoakConsole& c) {
+  // The tours start from the bar at rest: Esc closes a pull-down left open.
+  if (PullDownOpen(c) && Chance(0.9)) Key(c, '\x1b');
+  switch (Pick(15)) {
+    case 0:
+    case 1:
+    case 2:
+    case 11: {  // a vapour case: non-compressible, upstream or downstream pressure known
+      Chord(c, Chance(0.5) ? 'v' : 'V');
+      static constexpr std::array<int, 3> kDowns = {0, 1, 2};
+      const int downs = kDowns[static_cast<std::size_t>(Pick(3))];
+      for (int i = 0; i < downs; ++i) Ext(c, scan::Down);
+      Key(c, '\r');
+      break;
+    }
+    case 3:
+      Chord(c, 'l');
+      Key(c, Chance(0.8) ? '\r' : 'F');
+      break;
+    case 4:
+    case 12:  // two-phase, or the case that is not available
+      Chord(c, 'm');
+      if (Chance(0.3)) Ext(c, scan::Down);
+      Key(c, '\r');
+      break;
+    case 5:
+      Chord(c, 'c');
+      Key(c, '\r');
+      break;
+    case 6:
+      Chord(c, 'u');
+      Key(c, Chance(0.5) ? 'M' : 'I');
+      break;
+    case 7: {  // F1 on a flow case: the help box shows until the next key
+      Chord(c, "vvlm"[Pick(4)]);
+      for (int i = Pick(4); i > 0; --i) Ext(c, scan::Down);
+      Ext(c, scan::F1);
+      break;
+    }
+    case 8: {  // the Alt tap (F10), arrows and Enter
+      c.AltTap();
+      c.CountEvents(1);
+      for (int i = Pick(6); i > 0; --i) Ext(c, Chance(0.7) ? scan::Right : scan::Left);
+      Key(c, '\r');
+      for (int i = Pick(3); i > 0; --i) Ext(c, scan::Down);
+      Key(c, Chance(0.7) ? '\r' : '\x1b');
+      break;
+    }
+    case 9: {  // the mouse: press a title, drag down onto a choice, let go
+      const int title = Pick(5);
+      const int col = kMainTitleCols[static_cast<std::size_t>(title)] + 1;
+      c.MousePress(1, col);
+      const int rows = 1 + Pick(4);
+      for (int r = 2; r <= 2 + rows; ++r) c.MouseMove(r, col + 2);
+      c.MouseRelease(2 + rows, col + 2);
+      c.CountEvents(3 + rows);
+      break;
+    }
+    case 10:
+      if (Chance(0.5)) {  // "Exit to DOS": the program ends and starts again
+        Chord(c, 'e');
+        Ext(c, scan::Down);
+        Key(c, '\r');
+      } else {
+        Chord(c, 'e');
+        Key(c, '\r');  // "Don't Exit"
+      }
+      break;
+    default:
+      RandomRun(c, 1 + Pick(6));
+      break;
+  }
+}
+
+void Driver::OnSheet(SoakConsole& c) {
+  if (PullDownOpen(c) && Chance(0.9)) Key(c, '\x1b');
+  switch (Pick(18)) {
+    case 0:
+    case 1:
+    case 2: {  // fill every input line from the first: the case calculates
+      Ext(c, scan::PgUp);
+      Ext(c, scan::Down);
+      for (int i = 0; i < 10; ++i) {
+        Type(c, Number());
+        Key(c, '\r');
+      }
+      break;
+    }
+    case 3:
+    case 4:
+    case 16: {  // a few fields: a number and a move key each
+      const int fields = 1 + Pick(5);
+      for (int i = 0; i < fields; ++i) {
+        Type(c, Number());
+        static constexpr std::array<char, 4> kMoves = {'\r', '\r', '\t', 'D'};
+        const char move = kMoves[static_cast<std::size_t>(Pick(4))];
+        if (move == 'D') {
+          Ext(c, Chance(0.7) ? scan::Down : scan::Up);
+        } else {
+          Key(c, move);
+        }
+      }
+      break;
+    }
+    case 5:  // the description line
+      Ext(c, scan::PgUp);
+      Type(c, Words(1 + Pick(24)));
+      Key(c, '\r');
+      break;
+    case 6:  // editing keys inside a field
+      for (int i = 1 + Pick(6); i > 0; --i) {
+        static constexpr std::array<std::uint8_t, 7> kEdit = {
+            scan::Left, scan::Right, scan::Home, scan::End, scan::Del, scan::Ins, scan::CtrlEnd};
+        if (Chance(0.3)) {
+          Key(c, '\b');
+        } else if (Chance(0.5)) {
+          Type(c, Number());
+        } else {
+          Ext(c, kEdit[static_cast<std::size_t>(Pick(7))]);
+        }
+      }
+      break;
+    case 7:
+    case 8:
+    case 17:
+      OnPrintMenu(c, Chance(0.4) ? 1 : 1 + Pick(4));
+      break;
+    case 9:
+      Chord(c, 'u');  // "Toggle Units"
+      Key(c, '\r');
+      break;
+    case 10:
+      Chord(c, 'c');
+      Key(c, '\r');
+      break;
+    case 11:
+    case 15:  // "Return to Data Input" or "Quit to Main Menu"
+      Chord(c, 'q');
+      if (Chance(0.7)) Ext(c, scan::Down);
+      Key(c, '\r');
+      break;
+    case 12:  // Alt held by itself leaves the sheet for its menu bar
+      c.AltPress();
+      c.Pause(80);
+      c.AltRelease();
+      c.CountEvents(2);
+      for (int i = Pick(4); i > 0; --i) Ext(c, Chance(0.5) ? scan::Right : scan::Left);
+      Key(c, Chance(0.5) ? '\r' : '\x1b');
+      break;
+    case 13: {  // the mouse on the sheet bar
+      const int col = kSheetTitleCols[static_cast<std::size_t>(Pick(4))] + 1;
+      c.MousePress(1, col);
+      const int rows = Pick(5);
+      for (int r = 2; r <= 1 + rows; ++r) c.MouseMove(r, col + 3);
+      c.MouseRelease(1 + rows, col + 3);
+      c.CountEvents(2 + rows);
+      break;
+    }
+    default:
+      RandomRun(c, 1 + Pick(6));
+      break;
+  }
+}
+
+// The "Print" pull-down: 1 "Destination  ", 2 "Change Header", 3 "Page", 4 "Go".
+void Driver::OnPrintMenu(SoakConsole& c, int choice) {
+  Chord(c, 'p');
+  for (int i = 1; i < choice; ++i) Ext(c, scan::Down);
+  Key(c, '\r');
+  if (choice == 4) ++reports_;
+  if (choice == 1) {
+    // The list opens on "Printer"; Down picks "File   ".
+    if (Chance(0.75)) Ext(c, scan::Down);
+    Key(c, '\r');
+  }
+}
+
+void Driver::OnConstants(SoakConsole& c) {
+  for (int i = Pick(4); i > 0; --i) {
+    if (Chance(0.6)) Type(c, Number());
+    Ext(c, Chance(0.5) ? scan::Down : scan::Up);
+  }
+  if (Chance(0.3)) RandomRun(c, 1 + Pick(3));
+  if (Chance(0.7)) Key(c, '\x1b');
+}
+
+void Driver::OnFileName(SoakConsole& c) {
+  if (Chance(0.1)) {
+    Key(c, '\x1b');
+    return;
+  }
+  Type(c, FileName());
+  if (Chance(0.1)) RandomEvent(c);
+  Key(c, '\r');
+}
+
+void Driver::OnFileMode(SoakConsole& c) {
+  for (int i = Pick(3); i > 0; --i) Ext(c, Chance(0.5) ? scan::Up : scan::Down);
+  Key(c, Chance(0.8) ? '\r' : '\x1b');
+}
+
+void Driver::OnOverwrite(SoakConsole& c) {
+  if (Chance(0.3)) RandomEvent(c);
+  Key(c, "yYnN"[Pick(4)]);
+}
+
+void Driver::OnHeader(SoakConsole& c) {
+  for (int i = Pick(4); i > 0; --i) {
+    if (Chance(0.5)) Type(c, Chance(0.3) ? Number() : Words(1 + Pick(12)));
+    static constexpr std::array<std::uint8_t, 4> kMoves = {scan::Down, scan::Up, scan::ShiftTab,
+                                                            scan::CtrlEnd};
+    if (Chance(0.4)) {
+      Key(c, Chance(0.5) ? '\r' : '\t');
+    } else {
+      Ext(c, kMoves[static_cast<std::size_t>(Pick(4))]);
+    }
+  }
+  if (Chance(0.6)) Key(c, '\x1b');
+}
+
+void Driver::OnList(SoakConsole& c) {
+  for (int i = Pick(3); i > 0; --i) Ext(c, Chance(0.5) ? scan::Up : scan::Down);
+  if (Chance(0.2)) MouseGesture(c);
+  Key(c, Chance(0.8) ? '\r' : '\x1b');
+}
+
+void Driver::Refill(SoakConsole& c) {
+  const Place place = Classify(c);
+  ++seen_[place];
+  log_.clear();
+  Release(c);
+  if (Chance(0.15)) {
+    RandomRun(c, 1 + Pick(8));
+  } else {
+    switch (place) {
+      case Place::Title:
+      case Place::Help:
+      case Place::Notice:
+      case Place::BadName:
+        if (Chance(0.5)) RandomEvent(c);
+        Key(c, Chance(0.5) ? ' ' : '\r');
+        break;
+      case Place::MainMenu:
+        OnMainMenu(c);
+        break;
+      case Place::Sheet:
+        OnSheet(c);
+        break;
+      case Place::Constants:
+        OnConstants(c);
+        break;
+      case Place::Destination:
+        OnList(c);
+        break;
+      case Place::FileName:
+        OnFileName(c);
+        break;
+      case Place::FileMode:
+        OnFileMode(c);
+        break;
+      case Place::Overwrite:
+        OnOverwrite(c);
+        break;
+      case Place::Header:
+        OnHeader(c);
+        break;
+      case Place::Unknown:
+        RandomRun(c, 1 + Pick(4));
+        Key(c, '\x1b');
+        break;
+    }
+  }
+  if (Chance(0.05)) c.Pause(Pick(3000));
+}
+
+}  // namespace hydrel::soak

@@ -1,0 +1,89 @@
+// The input of a soak run: random but plausible keys, Alt and mouse events,
+// chosen batch by batch from what the screen shows, with scripted tours
+// mixed in so that every screen of the program is reached again and again.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include "soak/soak_console.h"
+
+namespace hydrel::soak {
+
+// Where the program is, as far as the screen tells.
+enum class Place {
+  Title,         // the title panel, waiting for any key
+  MainMenu,      // the main menu bar (a pull-down may be open)
+  Sheet,         // a data-entry sheet with its menu bar (a pull-down may be open)
+  Constants,     // the constants window
+  Help,          // an F1 help box
+  Notice,        // a message-line notice waiting for a key
+  Destination,   // the printer / file list
+  FileName,      // the report file name prompt
+  BadName,       // the invalid-name box
+  FileMode,      // the overwrite / append / cancel list
+  Overwrite,     // the Y/N overwrite question
+  Header,        // the report header dialog
+  Unknown,
+};
+
+const char* PlaceName(Place place);
+Place Classify(const ScriptConsole& screen);
+
+class Driver {
+ public:
+  explicit Driver(std::uint64_t seed) : rng_(seed) {}
+
+  // Queues the next batch on the console: one tour or a run of plain events
+  // for the place on the screen.
+  void Refill(SoakConsole& c);
+
+  // Places seen at the start of a batch, with their counts.
+  const std::map<Place, long long>& Seen() const { return seen_; }
+  // Set once a report was printed ("Go") to a file and to the printer.
+  long long Reports() const { return reports_; }
+  // The keys of the last batch as text ("<Alt+v><0,80><Enter>"); mouse
+  // steps are left out.
+  const std::string& LastBatch() const { return log_; }
+
+ private:
+  // One step each; each counts as one event.
+  void Key(SoakConsole& c, char k);
+  void Ext(SoakConsole& c, std::uint8_t scanCode);
+  void Chord(SoakConsole& c, char letter);
+  void Type(SoakConsole& c, const std::string& text);
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+  void RandomRun(SoakConsole& c, int count);
+  void RandomEvent(SoakConsole& c);
+  void MouseGesture(SoakConsole& c);
+  void Release(SoakConsole& c);  // lets go of whatever a random run held
+
+  void OnMainMenu(SoakConsole& c);
+  void OnSheet(SoakConsole& c);
+  void OnPrintMenu(SoakConsole& c, int choice);
+  void OnConstants(SoakConsole& c);
+  void OnFileName(SoakConsole& c);
+  void OnFileMode(SoakConsole& c);
+  void OnOverwrite(SoakConsole& c);
+  void OnHeader(SoakConsole& c);
+  void OnList(SoakConsole& c);
+
+  std::string Number();
+  std::string FileName();
+  std::string Words(int length);
+
+  std::mt19937_64 rng_;
+  std::map<Place, long long> seen_;
+  long long reports_ = 0;
+  std::string log_;
+  bool altHeld_ = false;
+  int buttonsHeld_ = 0;  // button bits a random run left pressed
+  int heldRow_ = 1, heldCol_ = 1;
+};
+
+}  // namespace hydrel::soak
