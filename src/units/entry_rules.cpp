@@ -1,5 +1,6 @@
 #include "units/entry_rules.h"
 
+#include <cmath>
 #include <string>
 
 #include "units/catalogue.h"
@@ -114,6 +115,9 @@ EntryCheck CheckEntry(std::string_view text, std::string_view imperialMask, doub
     tested = false;
   }
   if (tested && number > limit) check.verdict = EntryVerdict::OutsideRange;
+  // A number too long for a double reads as an infinity, which no limit
+  // test above can refuse (minus infinity is below every limit).
+  if (!std::isfinite(number) || !std::isfinite(value)) check.verdict = EntryVerdict::OutsideRange;
 
   // A gauge pressure below minus the atmospheric pressure is an absolute
   // pressure below zero.
