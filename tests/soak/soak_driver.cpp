@@ -104,6 +104,14 @@ void Driver::Type(SoakConsole& c, const std::string& text) {
 }
 
 std::string Driver::Number() {
+  // The values at the edges of the formulas: absolute zero in both scales,
+  // a gauge pressure of minus one atmosphere, the smallest and largest
+  // numbers the fields take, a ratio of specific heats of 1.
+  static const std::array<const char*, 20> kEdges = {
+      "0",      "-0",  ".0001",   "0.0001", "1",         "1.0",    "-460",
+      "-459.67", "-273", "-273.15", "-14.7", "-14.696",  "-101.325", "-101.3",
+      "9999999.9", "99999", "9.9999", "999.9999", "99.9999", "-1"};
+  if (Chance(0.3)) return kEdges[static_cast<std::size_t>(Pick(static_cast<int>(kEdges.size())))];
   std::string n;
   if (Chance(0.1)) n += '-';
   const int digits = 1 + Pick(Chance(0.2) ? 9 : 4);

@@ -216,6 +216,11 @@ struct RunResult {
   long long reportBytes = 0;
 };
 
+const std::string kMainBarText =
+    "   Constants    Units    Vapour    Liquid    Multi Phase    Exit                ";
+const std::string kSheetBarText =
+    "   Constants    Units    Print  Quit                                            ";
+
 // The titles of the five flow-case sheets, on row 3.
 constexpr const char* kSheetTitles[] = {
     "Non Compressible Vapour", "Isothermal Vapour- Upstream Pressure known",
@@ -232,6 +237,33 @@ bool ShowsResults(const ScriptConsole& c) {
     if (row.find_first_not_of(' ', 49) < 77) return true;
   }
   return false;
+}
+
+// What must hold on every screen between two batches: row 1 is one of the
+// two menu bars (or the title panel's shade), the clock in the status line
+// is a time of day, and the main menu at rest has an empty work area (a
+// stale area put back from an earlier screen shows there).
+void CheckFrame(SoakConsole& c) {
+  const std::string top = c.Row(1);
+  const Place place = Classify(c);
+  if (place != Place::Title && top != kMainBarText && top != kSheetBarText) {
+    c.AddFault("row 1 is no menu bar: \"" + top + "\"");
+  }
+  const std::string clock = c.Text(25, 71, 8);
+  if (clock[2] == ':' && clock[5] == ':') {
+    const int h = std::atoi(clock.substr(0, 2).c_str()), m = std::atoi(clock.substr(3, 2).c_str()),
+              sec = std::atoi(clock.substr(6, 2).c_str());
+    if (h > 23 || m > 59 || sec > 59) c.AddFault("the clock shows " + clock);
+  }
+  if (place == Place::MainMenu && c.Row(2).find('\xDA') == std::string::npos) {
+    for (int r = 2; r <= 23; ++r) {
+      if (c.Row(r).find_first_not_of(' ') != std::string::npos) {
+        c.AddFault("the main menu's work area is not empty on row " + std::to_string(r) + ": \"" +
+                   c.Row(r) + "\"");
+        break;
+      }
+    }
+  }
 }
 
 RunResult Soak(std::uint64_t seed, long long events) {
@@ -265,6 +297,7 @@ RunResult Soak(std::uint64_t seed, long long events) {
                    " virtual seconds on one batch of input");
       }
       c.CheckScreen();
+      CheckFrame(c);
       if (trace > 0 && c.Batches() % trace == 0) {
         std::printf("---- batch %lld, %s, after %s\n%s", c.Batches(), PlaceName(Classify(c)),
                     driver.LastBatch().c_str(), c.Screen().c_str());
