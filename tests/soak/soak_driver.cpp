@@ -253,7 +253,7 @@ void Driver::RandomRun(SoakConsole& c, int count) {
 void Driver::OnMainMenu(SoakConsole& c) {
   // The tours start from the bar at rest: Esc closes a pull-down left open.
   if (PullDownOpen(c) && Chance(0.9)) Key(c, '\x1b');
-  switch (Pick(15)) {
+  switch (Pick(17)) {
     case 0:
     case 1:
     case 2:
@@ -272,7 +272,7 @@ void Driver::OnMainMenu(SoakConsole& c) {
     case 4:
     case 12:  // two-phase, or the case that is not available
       Chord(c, 'm');
-      if (Chance(0.3)) Ext(c, scan::Down);
+      if (Chance(0.5)) Ext(c, scan::Down);
       Key(c, '\r');
       break;
     case 5:
@@ -283,7 +283,8 @@ void Driver::OnMainMenu(SoakConsole& c) {
       Chord(c, 'u');
       Key(c, Chance(0.5) ? 'M' : 'I');
       break;
-    case 7: {  // F1 on a flow case: the help box shows until the next key
+    case 7:
+    case 15: {  // F1 on a flow case: the help box shows until the next key
       Chord(c, "vvlm"[Pick(4)]);
       for (int i = Pick(4); i > 0; --i) Ext(c, scan::Down);
       Ext(c, scan::F1);
@@ -309,6 +310,7 @@ void Driver::OnMainMenu(SoakConsole& c) {
       break;
     }
     case 10:
+    case 16:
       if (Chance(0.5)) {  // "Exit to DOS": the program ends and starts again
         Chord(c, 'e');
         Ext(c, scan::Down);
