@@ -8,7 +8,7 @@
 #   --build DIR  the build tree (default build-fuzz)
 #   --grow       merge the new interesting inputs into fuzz/corpus/<target>/
 #                (keep the corpus small: review before committing)
-#   target       number, entry, decoder, field_editor (default: all)
+#   target       number, entry, decoder, field_editor, line (default: all)
 #
 # Exit status: 0 when every target ran clean, 1 on a finding (the input that
 # caused it is kept under DIR/artifacts/), 77 when clang with libFuzzer
@@ -28,7 +28,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(number entry decoder field_editor)
+[ ${#targets[@]} -gt 0 ] || targets=(number entry decoder field_editor line)
 
 if ! bash "$repo/scripts/install-fuzz.sh"; then
   echo "run-fuzz: skipped: clang with libFuzzer is not available" >&2
