@@ -212,6 +212,7 @@ struct RunResult {
   std::map<Place, long long> seen;
   std::set<std::string> sheets;      // the flow-case titles seen on row 3
   std::set<std::string> calculated;  // ... and those seen with results
+  std::set<std::string> unitSystems;  // the unit systems the sheets were seen in
   long long reports = 0;
   long long reportBytes = 0;
 };
@@ -307,6 +308,12 @@ RunResult Soak(std::uint64_t seed, long long events) {
           if (c.Row(3).find(title) != std::string::npos) {
             result.sheets.insert(title);
             if (ShowsResults(c)) result.calculated.insert(title);
+            // The unit column of the sheet tells the unit system.
+            const std::string screen = c.Screen();
+            const bool metric = screen.find("kg/") != std::string::npos ||
+                                screen.find("kPa") != std::string::npos ||
+                                screen.find("m/s") != std::string::npos;
+            result.unitSystems.insert(metric ? "Metric" : "Imperial");
           }
         }
       }
@@ -390,6 +397,7 @@ TEST(Soak, RandomInputReachesEveryScreenWithoutFault) {
   }
   EXPECT_EQ(r.sheets.size(), 5u) << "not every flow case was opened";
   EXPECT_EQ(r.calculated.size(), 5u) << "not every flow case calculated";
+  EXPECT_EQ(r.unitSystems.size(), 2u) << "the sheets were seen in one unit system only";
   EXPECT_GT(r.exits, 0) << "the program was never left with \"Exit to DOS\"";
   EXPECT_GT(r.reportBytes, 0) << "no report was ever written";
 }
