@@ -39,7 +39,8 @@ const char* PlaceName(Place place) {
     case Place::Sheet: return "sheet";
     case Place::Constants: return "constants window";
     case Place::Help: return "help box";
-    case Place::Notice: return "notice";
+    case Place::Notice: return "not-available notice";
+    case Place::OffLine: return "printer notice";
     case Place::Destination: return "destination list";
     case Place::FileName: return "file name prompt";
     case Place::BadName: return "invalid name box";
@@ -63,9 +64,8 @@ Place Classify(const ScriptConsole& c) {
   if (Contains(s, "Printer") && Contains(s, "File   ")) return Place::Destination;
   if (Contains(s, "Job No.")) return Place::Header;
   if (Contains(s, "Roughness") && Contains(s, "Atmospheric Pressure")) return Place::Constants;
-  if (Contains(s, "Not Yet Available") || Contains(s, "PRINTER is not on line")) {
-    return Place::Notice;
-  }
+  if (Contains(s, "Not Yet Available")) return Place::Notice;
+  if (Contains(s, "PRINTER is not on line")) return Place::OffLine;
   if (Contains(s, "Colebrook") || Contains(s, "Mak") || Contains(s, "LINE SIZE ESTIMATING")) {
     return Place::Help;
   }
@@ -272,7 +272,7 @@ void Driver::OnMainMenu(SoakConsole& c) {
     case 4:
     case 12:  // two-phase, or the case that is not available
       Chord(c, 'm');
-      if (Chance(0.5)) Ext(c, scan::Down);
+      if (Chance(0.6)) Ext(c, scan::Down);
       Key(c, '\r');
       break;
     case 5:
@@ -490,6 +490,7 @@ void Driver::Refill(SoakConsole& c) {
       case Place::Title:
       case Place::Help:
       case Place::Notice:
+      case Place::OffLine:
       case Place::BadName:
         if (Chance(0.5)) RandomEvent(c);
         Key(c, Chance(0.5) ? ' ' : '\r');

@@ -19,7 +19,8 @@ enum class Place {
   Sheet,         // a data-entry sheet with its menu bar (a pull-down may be open)
   Constants,     // the constants window
   Help,          // an F1 help box
-  Notice,        // a message-line notice waiting for a key
+  Notice,        // the notice of the case that is not available
+  OffLine,       // the notice of a printer that is not ready
   Destination,   // the printer / file list
   FileName,      // the report file name prompt
   BadName,       // the invalid-name box

@@ -317,7 +317,7 @@ RunResult Soak(std::uint64_t seed, long long events) {
           }
         }
       }
-      if (chance(0.01)) scratch.SetPrinter(chance(0.7));
+      if (chance(0.03)) scratch.SetPrinter(chance(0.5));
       driver.Refill(c);
     };
     SoakConsole con(options, refill);
@@ -390,7 +390,7 @@ TEST(Soak, RandomInputReachesEveryScreenWithoutFault) {
   EXPECT_GE(r.events, events);
   // The input must keep getting into every screen, or the run proves little.
   for (Place place : {Place::Title, Place::MainMenu, Place::Sheet, Place::Constants, Place::Help,
-                      Place::Notice, Place::Destination, Place::FileName, Place::BadName,
+                      Place::Notice, Place::OffLine, Place::Destination, Place::FileName, Place::BadName,
                       Place::FileMode, Place::Overwrite, Place::Header}) {
     EXPECT_GT(r.seen.count(place) ? r.seen.at(place) : 0, 0)
         << "the soak input never reached the " << PlaceName(place);
