@@ -146,6 +146,16 @@ class Scratch {
     return bad;
   }
 
+  // The size of every file in the folder.
+  std::map<std::string, long long> Sizes() const {
+    std::map<std::string, long long> sizes;
+    for (const std::string& name : Entries(work_)) {
+      struct stat st {};
+      if (stat((work_ + "/" + name).c_str(), &st) == 0) sizes[name] = st.st_size;
+    }
+    return sizes;
+  }
+
   // Bytes of reports in the folder: the printer file and the ".prn" files.
   long long ReportBytes() const {
     long long total = 0;
@@ -291,6 +301,10 @@ RunResult Soak(std::uint64_t seed, long long events) {
                  std::uniform_int_distribution<long long>(500, 20000)(pick));
 
     Driver driver(sessionSeed);
+    // A report is only ever appended to, or emptied once the user has said
+    // "Y" to the overwrite question: nothing else may lose what it holds.
+    std::map<std::string, long long> sizes = scratch.Sizes();
+    Place lastPlace = Place::Unknown;
     auto refill = [&](SoakConsole& c) {
       watchdog.Progress();
       if (c.SecondsSinceRefill() > kBatchSecondsBound) {
@@ -317,7 +331,23 @@ RunResult Soak(std::uint64_t seed, long long events) {
           }
         }
       }
-      if (chance(0.03)) scratch.SetPrinter(chance(0.5));
+      const std::map<std::string, long long> now = scratch.Sizes();
+      for (const auto& [name, size] : now) {
+        const auto before = sizes.find(name);
+        if (before == sizes.end() || size >= before->second) continue;
+        if (size != 0 || lastPlace != Place::Overwrite) {
+          c.AddFault("the report " + name + " shrank from " + std::to_string(before->second) +
+                     " to " + std::to_string(size) + " bytes");
+        }
+      }
+      sizes = now;
+      if (chance(0.03)) {
+        const bool ready = chance(0.5);
+        scratch.SetPrinter(ready);
+        if (!ready) sizes.erase("lp0.prn");
+        if (ready && !sizes.count("lp0.prn")) sizes["lp0.prn"] = 0;
+      }
+      lastPlace = Classify(c);
       driver.Refill(c);
     };
     SoakConsole con(options, refill);
