@@ -28,5 +28,10 @@ bench:
 	$(CMAKE) --build build-bench -j$(JOBS)
 	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
+# Coverage-guided fuzzing with clang and libFuzzer: SECONDS per target.
+SECONDS ?= 60
+fuzz:
+	bash scripts/run-fuzz.sh --seconds $(SECONDS)
+
 clean:
 	rm -rf build build-test build-bench build-fuzz
