@@ -425,10 +425,12 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
 
 std::string InputValueText(const CaseNames& names, const LineSettings& settings,
                            const LineResult& line, int i) {
+  // The entry as the sheet keeps it, in the unit system it was typed in, as
+  // the printed report shows an input line.
   const int q = names.layout->lineQuantity[i];
   const int u = settings.unitSystem;
   const Catalogue& cat = *settings.catalogue;
-  return TrimLeft(FormatValue(InternalToEntry(line.sheetValue[i], cat.Factor[u][q]), cat.Mask[u][q]));
+  return TrimLeft(FormatValue(line.entered[i], cat.Mask[u][q]));
 }
 
 std::string ReportBlock(const CaseNames& names, const LineSettings& settings,

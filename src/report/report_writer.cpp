@@ -96,9 +96,12 @@ std::vector<std::string> ReportBody(const ReportInput& in) {
   body.reserve(static_cast<std::size_t>(n + kConstantCount + 1 + m));
   body.push_back(lines[1] + " " + sheet.Text[1]);
   for (int i = 2; i <= n; ++i) {
+    // The entry as the sheet holds it now, already in the unit system shown.
+    // SheetValue is not used: it keeps the last complete sheet's values, which
+    // outlive a cleared entry and even a change of flow case. An empty entry
+    // reads as 0 and prints as the mask's zero.
     const auto k = static_cast<std::size_t>(i);
-    const double value = InternalToEntry(sheet.Value[k], sheet.Factor[u][k]);
-    body.push_back(lines[k] + " " + TrimLeft(FormatValue(value, sheet.Mask[u][k])));
+    body.push_back(lines[k] + " " + TrimLeft(FormatValue(TextValue(sheet.Text[k]), sheet.Mask[u][k])));
   }
   for (int c = 1; c <= kConstantCount; ++c) {
     const auto k = static_cast<std::size_t>(c);

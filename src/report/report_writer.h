@@ -41,7 +41,7 @@ struct ReportInput {
 std::string HeaderBlock(const ReportInput& in, std::string_view margin);
 
 /// The body lines of a block, without margin and line ends: the description,
-/// the input values in the sheet's unit system, the constants, an empty
+/// the input entries in the sheet's unit system, the constants, an empty
 /// line and the results.
 std::vector<std::string> ReportBody(const ReportInput& in);
 

@@ -57,8 +57,7 @@ std::string SheetBlock(FlowCaseId id, int u, const std::vector<std::string>& typ
   for (int i = 2; i <= layout.inputLines; ++i) {
     const int q = layout.lineQuantity[i];
     block += cat.Line[u][q] + " " +
-             TrimLeft(FormatWithMask(NumberToText(InternalToEntry(value[i], cat.Factor[u][q])),
-                                     cat.Mask[u][q])) +
+             TrimLeft(FormatWithMask(NumberToText(TextValue(typed[i - 2])), cat.Mask[u][q])) +
              "\n";
   }
   for (int c = kRoughness; c <= kAtmosphericPressure; ++c) {

@@ -100,6 +100,12 @@ class ReportTest : public ScratchFolder {
            {qty::ReynoldsNumber, qty::PressureDrop, qty::Velocity});
     Sheet& s = p.sheet;
     s.Text[1] = "Crude to tank 5";
+    // The entries as the editor keeps them (blanks, the number, the point),
+    // and the Imperial values the complete sheet made of them.
+    s.Text[2] = "  100.";
+    s.Text[3] = "  2.067 ";
+    s.Text[4] = "0.85  ";
+    s.Text[5] = "1.2   ";
     s.Value[2] = 100;
     s.Value[3] = 2.067;
     s.Value[4] = 0.85;

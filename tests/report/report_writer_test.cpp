@@ -128,6 +128,9 @@ TEST_F(ReportWriterTest, MetricValuesUnderMetricLabels) {
          {qty::PressureDrop});
   Sheet& s = p.sheet;
   s.Text[1] = "Steam header";
+  s.Text[2] = " 1000.  ";
+  s.Text[3] = " 100";
+  s.Text[4] = "  100";
   s.Value[2] = 2204.6;   // lb/h: 1000 kg/h
   s.Value[3] = 212;      // degrees F: 100.0 degrees C, not 212
   s.Value[4] = 328.084;  // ft: 100 m
@@ -137,6 +140,62 @@ TEST_F(ReportWriterTest, MetricValuesUnderMetricLabels) {
   WriteFile("METRIC.prn", "");
   PrintReport(p);
   EXPECT_EQ(ReadFile("METRIC.prn"), Fixture("file_metric.prn"));
+}
+
+// The input lines print what the sheet holds now, not the values of the last
+// complete sheet: those stay behind when entries are cleared or the sheet is
+// laid out for another case.
+TEST_F(ReportWriterTest, InputLinesPrintTheEntriesTheSheetHolds) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> inputLines;  // body lines 2..n
+  };
+  const Case cases[] = {
+      {"the liquid sheet as it was computed", [] {},
+       {"Volume Flow Rate              USGPM     .... 100.0",
+        "Pipe Diameter                 in        .... 2.0670",
+        "Specific Gravity                        .... 0.8500",
+        "Liquid Viscosity              cp        .... 1.2000"}},
+      {"a viscosity set back to blank after the calculation",
+       [this] { p.sheet.Text[5].clear(); },
+       {"Volume Flow Rate              USGPM     .... 100.0",
+        "Pipe Diameter                 in        .... 2.0670",
+        "Specific Gravity                        .... 0.8500",
+        "Liquid Viscosity              cp        .... 0.0000"}},
+      {"a vapour sheet opened after the liquid one, nothing typed",
+       [this] {
+         for (std::string& text : p.sheet.Text) text.clear();
+         for (std::string& text : p.sheet.ResultText) text.clear();
+         LayOut({qty::LineDescription, qty::MassFlowRate, qty::PipeDiameter,
+                   qty::VapourDensity, qty::VapourViscosity},
+                  {qty::ReynoldsNumber, qty::PressureDrop, qty::Velocity});
+       },
+       {"Mass Flow Rate                lb/h      .... 0.0",
+        "Pipe Diameter                 in        .... 0.0000",
+        "Vapour Density                lb/ft^3   .... 0.0000",
+        "Vapour Viscosity              cp        .... 0.0000"}},
+      {"an entry typed in Metric, in Metric",
+       [this] {
+         SetUnitSystem(kMetric, p.UnitSystem, p.constants);
+         p.sheet.Text[2] = "   22.7 ";  // m^3/h, typed after the 100 USGPM were computed
+       },
+       {"Volume Flow Rate              m^3/h     .... 22.70",
+        "Pipe Diameter                 in        .... 2.0670",
+        "Specific Gravity                        .... 0.8500",
+        "Liquid Viscosity              cp        .... 1.2000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LiquidSheet();
+    p.UnitSystem = kImperial;
+    c.change();
+    const std::vector<std::string> body = ReportBody(Input());
+    ASSERT_GE(body.size(), c.inputLines.size() + 1);
+    const auto first = body.begin() + 1;
+    EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(c.inputLines.size())),
+              c.inputLines);
+  }
 }
 
 TEST_F(ReportWriterTest, HeaderBeforeTheDialogWasOpenedIsTheIndentAlone) {
