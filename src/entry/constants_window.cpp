@@ -195,7 +195,10 @@ void ToggleUnits(Program& p) {
       s.Text[line] = Trim(formatted);
       shown = LeftFieldText(formatted);
     }
-    p.con.PrintAt(PadTo(shown, mask.size()), row, p.ValueColumn, kNormalAttr);
+    // The field was as wide as the old mask: blanking only the new width
+    // would leave the last digits of a wider old field on screen.
+    const std::size_t width = std::max(mask.size(), s.Mask[from][line].size());
+    p.con.PrintAt(PadTo(shown, width), row, p.ValueColumn, kNormalAttr);
   }
 
   ConvertConstants(p.constants, p.UnitSystem);

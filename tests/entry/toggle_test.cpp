@@ -105,6 +105,59 @@ TEST(ToggleUnits, ConvertsAndRedrawsEachInputLine) {
   }
 }
 
+// A field is as wide as its mask, and the masks of one line differ between
+// the unit systems ("####.#" and "####" for a temperature): the toggle must
+// blank what the wider field showed, and a row entered afterwards must not
+// sit beside the old field's last digits.
+TEST(ToggleUnits, LeavesNoCellOfTheWiderFieldBehind) {
+  ScriptConsole con;
+  Program p(con);
+  SetUnitSystem(kMetric, p.UnitSystem, p.constants);
+  TypeSheet(con, p, FlowCaseId::IsothermalUpstream,
+            {"4535.92", "4.026", "344.74", "100.5", "20", "0.012", "1", "1.3", "1524.4"});
+  ASSERT_EQ(con.Text(10, 50, 6), "100.5 ");
+  ASSERT_EQ(con.Text(15, 50, 7), "1524.4 ");
+
+  ToggleUnits(p);
+
+  for (int line = 2; line <= 10; ++line) {
+    const int row = 6 + line - 1;
+    const int narrow = static_cast<int>(p.sheet.Mask[kImperial][line].size());
+    const int wide = static_cast<int>(p.sheet.Mask[kMetric][line].size());
+    if (wide > narrow) {
+      EXPECT_EQ(con.Text(row, 50 + narrow, wide - narrow), std::string(wide - narrow, ' '))
+          << "row " << row;
+    }
+  }
+  EXPECT_EQ(con.Text(10, 50, 6), "213   ");
+  EXPECT_EQ(con.Text(15, 50, 7), "5001   ");
+  for (int col = 50; col <= 56; ++col) EXPECT_EQ(con.Attr(15, col), 31) << col;
+
+  // The temperature row entered in Imperial: its "####" field is highlighted,
+  // the two cells the Metric field had beyond it are blank.
+  p.sheet.CurrentRow = 10;
+  {
+    std::string keyBuffer;
+    EXPECT_THROW(RunFlowCase(p, FlowCaseId::IsothermalUpstream, keyBuffer), ScriptExhausted);
+  }
+  EXPECT_EQ(con.Text(10, 50, 6), "213   ");
+  for (int col = 50; col <= 53; ++col) EXPECT_EQ(con.Attr(10, col), 78) << col;
+  EXPECT_EQ(con.Attr(10, 54), 31);
+  EXPECT_EQ(con.Attr(10, 55), 31);
+}
+
+// A blank Imperial temperature is -17.8 in Metric and "-0" back in Imperial,
+// shown blank: none of the Metric digits may stay.
+TEST(ToggleUnits, ABlankTemperatureThereAndBackShowsBlank) {
+  ScriptConsole con;
+  Program p(con);
+  OpenSheet(con, p, FlowCaseId::IsothermalUpstream, kImperial);
+  ToggleUnits(p);
+  ASSERT_EQ(con.Text(10, 50, 6), "-17.8 ");
+  ToggleUnits(p);
+  EXPECT_EQ(con.Text(10, 50, 6), "      ");
+}
+
 TEST(ToggleUnits, ConvertsTheConstants) {
   ScriptConsole con;
   Program p(con);
