@@ -29,6 +29,21 @@ constexpr char kHorizontal = static_cast<char>(205);
 // neighbour (the default IEEE rounding mode).
 int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
+// Calculates the case from SheetValue and shows its results on the sheet.
+void Calculate(Program& p, FlowCaseId id, FlowSheetResults& calculated) {
+  Sheet& s = p.sheet;
+  CalculateFlowSheet(id, s.Value, p.constants.RoughnessConstant(),
+                     p.constants.AtmosphericPressureConstant(), p.UnitSystem, p.catalogue,
+                     calculated);
+  for (int t = 1; t <= calculated.results; ++t) {
+    // A choked line shows its advice in place of the numbers and keeps
+    // the values of the last calculation that had them.
+    if (calculated.valuesPublished) s.ResultValue[t] = calculated.ResultValue[t];
+    s.ResultText[t] = calculated.ResultText[t];
+  }
+  ShowResults(p);
+}
+
 }  // namespace
 
 void DrawDoubleBox(Program& p, int leftColumn, int rightColumn, int topRow, int bottomRow) {
@@ -107,19 +122,14 @@ void RunFlowCase(Program& p, FlowCaseId id, std::string& keyBuffer) {
   FlowSheetResults calculated;
   while (s.LeaveSheet != -1) {
     EditSheet(p, valueColumn);
-    if (s.LeaveSheet != 0) return;
-    if (s.Command == "y") {
-      CalculateFlowSheet(id, s.Value, p.constants.RoughnessConstant(),
-                         p.constants.AtmosphericPressureConstant(), p.UnitSystem, p.catalogue,
-                         calculated);
-      for (int t = 1; t <= calculated.results; ++t) {
-        // A choked line shows its advice in place of the numbers and keeps
-        // the values of the last calculation that had them.
-        if (calculated.valuesPublished) s.ResultValue[t] = calculated.ResultValue[t];
-        s.ResultText[t] = calculated.ResultText[t];
-      }
-      ShowResults(p);
+    if (s.LeaveSheet != 0) {
+      // Typing on the sheet cleared the results; a sheet left complete gets
+      // them back before the menu bar can print them. SheetCommand stays
+      // "y", so entering the sheet again calculates the same results at once.
+      if (s.Command == "y") Calculate(p, id, calculated);
+      return;
     }
+    if (s.Command == "y") Calculate(p, id, calculated);
     s.Command = "n";
   }
 }

@@ -201,6 +201,56 @@ TEST_F(FlowCaseScreen, ChokedLineKeepsTheLastResultValues) {
   EXPECT_EQ(p.sheet.ResultValue[1], downstream);
 }
 
+// A value changed and the sheet left with Alt at once: the typing cleared
+// the results, the Alt commit completed the sheet again, and the results of
+// the new value must be there for the menu bar (a report printed next).
+TEST(FlowCaseLeave, AltAfterAChangedValueLeavesWithItsResults) {
+  const auto typeAndLeave = [](ScriptConsole& con, Program& p,
+                               const std::vector<std::string>& inputs) {
+    std::string keyBuffer;
+    con.Key('\r');
+    for (const std::string& text : inputs) {
+      con.Type(text);
+      con.Key('\r');
+    }
+    con.Ext(scan::F10);  // Alt by itself, in either kind of terminal
+    RunFlowCase(p, FlowCaseId::Liquid, keyBuffer);
+    for (int poll = 0; poll < 50 && con.AltDown(); ++poll) con.ReadKeyNow();  // Alt let go
+  };
+  std::vector<std::string> expected;
+  {
+    ScriptConsole con;
+    Program p(con);
+    typeAndLeave(con, p, {"200", "2.067", "1", "1"});
+    for (int t = 1; t <= 3; ++t) expected.push_back(p.sheet.ResultText[t]);
+    ASSERT_NE(expected[0], "");
+  }
+  for (bool trueAlt : {true, false}) {
+    SCOPED_TRACE(trueAlt ? "true Alt" : "chords only");
+    ScriptOptions options;
+    options.trueAlt = trueAlt;
+    ScriptConsole con(options);
+    Program p(con);
+    typeAndLeave(con, p, {"100", "2.067", "1", "1"});
+    ASSERT_EQ(p.sheet.ResultText[1], "153000  Turbulent");
+
+    // Back on the sheet: it calculates at once, then Down to the flow rate.
+    std::string keyBuffer;
+    con.Ext(scan::Down);
+    con.Type("200");
+    con.AltChord('p');
+    RunFlowCase(p, FlowCaseId::Liquid, keyBuffer);
+
+    EXPECT_EQ(p.sheet.LeaveSheet, -1);
+    EXPECT_EQ(p.sheet.Command, "y");  // entering again calculates at once
+    EXPECT_DOUBLE_EQ(p.sheet.Value[2], 200);
+    for (int t = 1; t <= 3; ++t) {
+      EXPECT_EQ(p.sheet.ResultText[t], expected[t - 1]) << t;
+      EXPECT_EQ(con.Text(11 + t, 50, 25), Pad(expected[t - 1], 25)) << t;
+    }
+  }
+}
+
 TEST_F(FlowCaseScreen, MetricSheetConvertsInputsAndResults) {
   // 22.66 m^3/h is 99.997 USGPM; the Reynolds number has no unit and so
   // barely moves, the pressure drop and velocity come back in kPa/100m and m/s.
