@@ -1,9 +1,10 @@
 // Fuzzes the terminal input decoder: any bytes, cut into chunks that arrive
 // with gaps on a fake clock, with the Esc timeout resolved the way the
 // console does it (Expire once the deadline has passed). What must hold:
-// - every key is a PC key the program can be given: one byte other than 0,
-//   or 0 and a scan code that is neither an Alt code (those come as AltKey
-//   events), nor F10 (the Alt tap), nor one of the codes kept off the queue;
+// - every key is a PC key the program can be given: one ASCII byte other
+//   than 0 (typed text other than ASCII gives no key), or 0 and a scan code
+//   that is neither an Alt code (those come as AltKey events), nor F10 (the
+//   Alt tap), nor one of the codes kept off the queue;
 // - every AltKey is Alt + a letter or digit; mouse events carry a known
 //   action and button;
 // - bytes that arrive together decode exactly as the same bytes arriving one
@@ -45,6 +46,7 @@ void CheckEvent(const InputEvent& e) {
     Require(e.key.size() == 1 || e.key.size() == 2, "a key is one or two bytes", Describe(e));
     if (e.key.size() == 1) {
       Require(e.key[0] != '\0', "a one-byte key is not a zero byte", Describe(e));
+      Require(static_cast<unsigned char>(e.key[0]) < 128, "a one-byte key is ASCII", Describe(e));
     } else {
       Require(e.key[0] == '\0', "a two-byte key starts with a zero byte", Describe(e));
       const auto s = static_cast<std::uint8_t>(e.key[1]);

@@ -1,6 +1,7 @@
 #include "ui/terminal_decoder.h"
 
-#include "ui/code_page.h"
+#include <algorithm>
+
 #include "ui/console.h"
 
 namespace hydrel {
@@ -44,15 +45,11 @@ void PushAltChar(int c, std::vector<InputEvent>& out) {
   out.push_back(std::move(e));
 }
 
-// A typed character (Unicode) as a PC key: ASCII as itself, others by the
-// code page when it has them.
+// A typed character (Unicode) as a PC key. The program takes only ASCII
+// text, so any other character is no key at all: an accented letter must not
+// reach a field, nor be read as a code-page graphic or an Alt chord.
 void PushChar(char32_t cp, std::vector<InputEvent>& out) {
-  if (cp >= 32 && cp < 127) {
-    out.push_back(KeyEvent(std::string(1, static_cast<char>(cp))));
-    return;
-  }
-  int code = CodePageFromUnicode(cp);
-  if (code >= 128) out.push_back(KeyEvent(std::string(1, static_cast<char>(code))));
+  if (cp >= 32 && cp < 127) out.push_back(KeyEvent(std::string(1, static_cast<char>(cp))));
 }
 
 // Modifier bits (Shift 1, Alt 2, Ctrl 4) from the xterm/kitty parameter
@@ -385,7 +382,12 @@ std::size_t InputDecoder::Paste(std::size_t pos, std::vector<InputEvent>& out) {
 std::size_t InputDecoder::Token(std::size_t pos, bool final, std::vector<InputEvent>& out) {
   const std::string& s = pending_;
   auto b = static_cast<unsigned char>(s[pos]);
-  if (b >= 0x80) return Utf8(pos, final, out);
+  // Not ASCII: the whole character is passed over and gives no key. The
+  // program takes only ASCII text, and a character with the eighth bit set is
+  // not read as Meta (Alt) either: the console asks for Alt as an Esc prefix,
+  // and taking U+00E9 (0x80 | 'i') for Alt+I would turn the letters of
+  // European keyboards into menu commands.
+  if (b >= 0x80) return Skip(pos, final);
   if (b != kEsc) {
     PushByte(b, out);
     return 1;
@@ -419,43 +421,28 @@ std::size_t InputDecoder::Token(std::size_t pos, bool final, std::vector<InputEv
     return 2;
   }
   if (next >= 32 && next < 127) return 2;  // Alt + punctuation: no PC key
-  // Esc then a control key or a non-ASCII byte: two keys typed quickly.
+  if (next >= 0x80) {
+    // Alt + a character that is not ASCII (Alt+U+00E9 with the Esc prefix):
+    // no PC key, and no stray Esc either.
+    std::size_t used = Skip(pos + 1, final);
+    return used == 0 ? 0 : used + 1;
+  }
+  // Esc then a control key: two keys typed quickly.
   out.push_back(KeyEvent("\x1b"));
   return 1;
 }
 
-std::size_t InputDecoder::Utf8(std::size_t pos, bool final, std::vector<InputEvent>& out) {
+std::size_t InputDecoder::Skip(std::size_t pos, bool final) const {
   const std::string& s = pending_;
   auto b = static_cast<unsigned char>(s[pos]);
-  if (!utf8_) {
-    // An 8-bit locale: the eighth bit is Meta (Alt) on terminals that set it.
-    if (IsAlnum(b & 0x7F)) PushAltChar(b & 0x7F, out);
-    return 1;
-  }
-  int len = b >= 0xF0 && b < 0xF8 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
-  if (len == 0 || b >= 0xF8) {
-    // A stray byte: Meta sent as the eighth bit without UTF-8 encoding.
-    if (IsAlnum(b & 0x7F)) PushAltChar(b & 0x7F, out);
-    return 1;
-  }
-  if (pos + len > s.size()) {
-    for (std::size_t k = pos + 1; k < s.size(); ++k)
-      if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return 1;  // broken: drop the lead
-    return final ? s.size() - pos : 0;
-  }
-  char32_t cp = b & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    auto c = static_cast<unsigned char>(s[pos + k]);
-    if ((c & 0xC0) != 0x80) return 1;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  if (cp >= 0xA0 && cp <= 0xFF && IsAlnum(static_cast<int>(cp & 0x7F))) {
-    // xterm's eight-bit Meta in a UTF-8 locale: U+0080 | c is Alt + c.
-    PushAltChar(static_cast<int>(cp & 0x7F), out);
-  } else {
-    PushChar(cp, out);
-  }
-  return static_cast<std::size_t>(len);
+  // A character of an 8-bit locale, or a stray byte in UTF-8: one byte.
+  int len = b >= 0xF8 ? 0 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+  if (!utf8_ || len == 0) return 1;
+  std::size_t have = std::min(s.size() - pos, static_cast<std::size_t>(len));
+  for (std::size_t k = 1; k < have; ++k)
+    if ((static_cast<unsigned char>(s[pos + k]) & 0xC0) != 0x80) return 1;  // broken: drop the lead
+  if (have < static_cast<std::size_t>(len)) return final ? have : 0;  // the rest may follow
+  return have;
 }
 
 std::size_t InputDecoder::Ss3(std::size_t pos, bool final, std::vector<InputEvent>& out) {

@@ -7,6 +7,10 @@
 // explicit clock values, so it is tested without a terminal. Internal to the
 // console layer.
 //
+// Only ASCII is typed text: any other character (an accented letter, the
+// degree sign) gives no key, and a byte with the eighth bit set is never
+// read as Meta; Alt + key comes as an Esc prefix or a kitty event.
+//
 // Kept off the key queue: F11/F12, Ctrl+Up/Down, Ctrl+Ins/Del, and Alt with
 // any key other than a letter or digit (arrows, Home, End, PgUp, PgDn, Ins,
 // Del, function keys, punctuation): the menu bar would turn their codes into
@@ -71,7 +75,9 @@ class InputDecoder {
   std::size_t Token(std::size_t pos, bool final, std::vector<InputEvent>& out);
   std::size_t Csi(std::size_t pos, bool final, std::vector<InputEvent>& out);
   std::size_t Ss3(std::size_t pos, bool final, std::vector<InputEvent>& out);
-  std::size_t Utf8(std::size_t pos, bool final, std::vector<InputEvent>& out);
+  // Passes over a character that is not ASCII (a UTF-8 sequence, or one byte
+  // outside UTF-8); 0 while a UTF-8 sequence is still incomplete.
+  std::size_t Skip(std::size_t pos, bool final) const;
   std::size_t Paste(std::size_t pos, std::vector<InputEvent>& out);
   void Run(bool final, std::vector<InputEvent>& out);
 

@@ -90,7 +90,7 @@ const Case kCases[] = {
     // Alt chords.
     {"alt letters and digits", "\x1bp\x1b" "C\x1b" "1\x1b" "0", {"alt 25", "alt 46", "alt 120", "alt 129"}},
     {"alt+O alone is resolved by the timeout", "\x1bO", {"alt 24"}},
-    {"xterm eight-bit meta in UTF-8", "\xc3\xb0", {"alt 25"}},  // U+00F0 = 0x80 | 'p'
+    {"kitty Alt + an accented key by its base-layout key", "\x1b[233::101;3u", {"alt 18"}},
     // Kept off the queue.
     {"F11 F12", "\x1b[23~\x1b[24~", {}},
     {"ctrl up down", "\x1b[1;5A\x1b[1;5B", {}},
@@ -128,9 +128,14 @@ const Case kCases[] = {
     {"kitty shift and ctrl modifier keys ignored", "\x1b[57441;2u\x1b[57442;5u\x1b[57453u", {}},
     {"kitty caps lock masked off", "\x1b[97;65u", {"key 97"}},
     {"modifyOtherKeys alt+x", "\x1b[27;3;120~", {"alt 45"}},
-    // UTF-8 text maps to the code page where it can.
-    {"one half and greater-or-equal", "\xc2\xbd\xe2\x89\xa5", {"key 171", "key 242"}},
-    {"U+00A0..U+00FF over a letter or digit is eight-bit meta", "\xc2\xb0\xc3\xa9", {"alt 129", "alt 23"}},
+    // Only ASCII is typed text: any other character is no key at all, least
+    // of all an Alt chord (U+00F1 = 0x80 | 'q', U+00D6 = 0x80 | 'V').
+    {"accented letters and the degree sign", "\xc3\xb1\xc3\x96\xc3\xa9\xc2\xb0", {}},
+    {"other non-ASCII text", "\xc2\xbd\xe2\x89\xa5\xf0\x9f\x98\x80", {}},
+    {"the keys around a dropped character still count", "a\xc3\xa9" "b", {"key 97", "key 98"}},
+    {"non-ASCII in kitty and modifyOtherKeys events", "\x1b[233;;233u\x1b[97;;233u\x1b[27;1;233~", {}},
+    {"stray high bytes", "\xb0\xe9\xff", {}},
+    {"Alt + an accented letter by the Esc prefix: no key, no Esc", "\x1b\xc3\xa9\x1b\xe9", {}},
     {"broken UTF-8 lead dropped", "\xe2z", {"key 122"}},
 };
 
@@ -144,8 +149,9 @@ TEST(Decoder, KittyEventsCarryTheirModifiers) {
   EXPECT_EQ(Decode("\x1b[97;3u\x1b[A\x1b[1;3:3B", true), (V{"mods 2", "alt 30", "mods 0", "ext 72", "mods 2"}));
 }
 
-TEST(Decoder, EightBitMetaOutsideUtf8) {
-  EXPECT_EQ(Decode("\xf0\xe3", false, false), (V{"alt 25", "alt 46"}));
+TEST(Decoder, HighBytesOutsideUtf8AreNoKeys) {
+  // Latin-1 "ð", "ã": characters of an 8-bit locale, not Meta + p, c.
+  EXPECT_EQ(Decode("\xf0\xe3z", false, false), (V{"key 122"}));
 }
 
 TEST(Decoder, EscTimeout) {
@@ -172,7 +178,7 @@ TEST(Decoder, EscTimeout) {
 }
 
 TEST(Decoder, SequencesSplitAcrossReads) {
-  const std::string seq = "\x1b[1;5D\x1b[<0;10;5M\x1b[99;3u\x1b[M *%\x1b[200~hi\x1b[201~\xe2\x89\xa5";
+  const std::string seq = "\x1b[1;5D\x1b[<0;10;5M\x1b[99;3u\x1b[M *%\x1b[200~hi\x1b[201~\xe2\x89\xa5z";
   for (std::size_t cut = 1; cut < seq.size(); ++cut) {
     InputDecoder d;
     std::vector<InputEvent> ev;
@@ -182,7 +188,7 @@ TEST(Decoder, SequencesSplitAcrossReads) {
     for (const InputEvent& e : ev)
       if (e.type != InputEvent::Type::Modifiers) got.push_back(Show(e));
     EXPECT_EQ(got, (V{"ext 115", "mouse press 1 at 10,5", "alt 46", "mouse press 1 at 10,5",
-                      "key 104", "key 105", "key 242"}))
+                      "key 104", "key 105", "key 122"}))
         << "cut at " << cut;
   }
 }
