@@ -125,6 +125,7 @@ UpstreamResult CalcIsothermalUpstream(const IsothermalInput& in, double roughnes
     }
   } while (!(std::fabs(x - previous) < F(1e-4f)));
   r.ratio = x;
+  r.pressureConverged = converged;
   r.downstreamAbs = p1 * x;
   const DownstreamState s = StateAt(in, r.downstreamAbs);
   r.sonicVelocity = s.sonicVelocity;
@@ -162,6 +163,7 @@ DownstreamResult CalcIsothermalDownstream(const IsothermalInput& in, double roug
   const double s = loop.value;
   r.rounds = loop.rounds;
   const bool converged = loop.converged;
+  r.pressureConverged = converged;
   r.ratio = s;
   r.upstreamAbs = r.exitPressure * s;
   r.upstreamGauge = r.upstreamAbs - patmPsi;
@@ -238,6 +240,7 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   holdUp = loop.value;
   r.rounds = loop.rounds;
   const bool converged = loop.converged;
+  r.holdUpConverged = converged;
   r.holdUp = holdUp;
   r.voidFraction = alpha;
   r.inPlaceDensity = rl * holdUp + rg * alpha;

@@ -5,9 +5,11 @@
 // named), dynes/cm; pressure drops in psi/100ft, velocities in ft/s.
 //
 // `ok` is false when an input lies outside the domain of the formulas
-// (absolute temperature or absolute pressure not above zero) or a loop hit
-// its round bound; every result of such a calculation is to be shown as out
-// of range. A single result that is not finite is to be shown likewise.
+// (absolute temperature or absolute pressure not above zero; the results are
+// then not numbers) or a loop hit its round bound or went non-finite. Each
+// loop reports its own outcome as well, so that only the results computed
+// from a failed loop are shown as out of range; a single result that is not
+// finite is shown likewise.
 #pragma once
 
 #include "calc/friction.h"
@@ -79,6 +81,7 @@ struct UpstreamResult {
   bool choked = false;           // the sonic flag: the advice texts replace the results
   double ratio = 0;              // x = P2 / P1
   int rounds = 0;                // rounds of the pressure-ratio loop
+  bool pressureConverged = true; // false: that loop hit its bound or went non-finite
   double downstreamAbs = 0;      // P2, psi abs
   double downstreamGauge = 0;    // P2 - Patm, psi gauge (result 1)
   double sonicVelocity = 0;      // ft/s
@@ -102,6 +105,7 @@ struct DownstreamResult {
   double c = 0;
   double ratio = 0;              // s = P1 / Pe
   int rounds = 0;                // rounds of the pressure-ratio loop
+  bool pressureConverged = true; // false: that loop hit its bound or went non-finite
   double upstreamAbs = 0;        // P1, psi abs
   double upstreamGauge = 0;      // P1 - Patm, psi gauge (result 1)
   double sonicVelocity = 0;      // ft/s
@@ -142,6 +146,7 @@ struct TwoPhaseResult {
   double holdUp = 0;              // HL
   double voidFraction = 0;        // alpha
   int rounds = 0;                 // rounds of the hold-up loop
+  bool holdUpConverged = true;    // false: that loop hit its bound or went non-finite
   double inPlaceDensity = 0;      // result 4
   double averageDensity = 0;      // result 5
   double frictionRatio = 0;       // R

@@ -1,6 +1,7 @@
 #include "calc/flow_sheet.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "units/format.h"
 
@@ -74,6 +75,38 @@ void Append(std::string& text, double value, std::string_view mask) {
 }
 
 }  // namespace
+
+std::array<bool, kFlowMaxResults + 1> FailedLoopResults(const FlowCaseDetails& details) {
+  std::array<bool, kFlowMaxResults + 1> failed{};
+  std::visit(
+      [&](const auto& r) {
+        using T = std::decay_t<decltype(r)>;
+        const bool friction = !r.friction.converged;
+        if constexpr (std::is_same_v<T, NonCompressibleVapourResult> ||
+                      std::is_same_v<T, LiquidResult>) {
+          // Only the pressure drop uses the friction factor; the Reynolds
+          // number and the velocity come straight from the inputs.
+          failed[2] = friction;
+        } else if constexpr (std::is_same_v<T, UpstreamResult>) {
+          // The pressure ratio is solved with C = 24 f L / D: the downstream
+          // pressure and the Mach number at it depend on both loops; the
+          // critical pressure on neither.
+          failed[1] = failed[3] = friction || !r.pressureConverged;
+        } else if constexpr (std::is_same_v<T, DownstreamResult>) {
+          // The Mach number is taken at the entered downstream pressure, so
+          // only the upstream pressure depends on the loops.
+          failed[1] = friction || !r.pressureConverged;
+        } else {
+          // The pressure drop needs the hold-up (through beta) and the
+          // friction factor, the in-place density the hold-up alone; the
+          // Baker and G & W pairs and the average density need neither.
+          failed[1] = friction || !r.holdUpConverged;
+          failed[4] = !r.holdUpConverged;
+        }
+      },
+      details);
+  return failed;
+}
 
 const FlowCaseLayout& FlowCaseLayoutOf(FlowCaseId id) {
   return kLayouts[static_cast<int>(id)];
@@ -155,12 +188,13 @@ void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, doub
     return;
   }
 
+  const std::array<bool, kFlowMaxResults + 1> loopFailed = FailedLoopResults(out.details);
   for (int t = 1; t <= n; ++t) {
     const int q = layout.resultQuantity[t];
     out.ResultValue[t] = InternalToDisplay(internal[t], catalogue.Factor[unitSystem][q]);
     out.ResultText[t].clear();
     Append(out.ResultText[t], out.ResultValue[t], catalogue.Mask[unitSystem][q]);
-    if (!ok || !std::isfinite(internal[t])) flagged[t] = true;
+    if (loopFailed[t] || !std::isfinite(internal[t])) flagged[t] = true;
   }
 
   switch (id) {

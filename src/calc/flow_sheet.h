@@ -66,6 +66,12 @@ struct FlowSheetResults {
   FlowCaseDetails details;
 };
 
+// The results (by result number) computed from a loop that hit its round
+// bound or went non-finite: those are shown as out of range whatever their
+// value. A result that does not depend on the failed loop keeps its own
+// value (and is flagged only when that is not finite).
+std::array<bool, kFlowMaxResults + 1> FailedLoopResults(const FlowCaseDetails& details);
+
 // Calculates a complete sheet. sheetValue holds the Imperial input values by
 // sheet line (entries 2..inputLines are read; SheetValue of the sheet);
 // roughnessFt and patmPsi are the constants in internal units; unitSystem

@@ -74,6 +74,12 @@ TEST(CalculateFlowSheet, WorkedExamplesAsTheSheetShowsThem) {
       {"two-phase Baker Y too wide", FlowCaseId::TwoPhase,
        {0, 0, 1000, 9999999, 62.4, 0.5, 1, 0.012, 1, 70}, kImperial,
        {"Outside Range", "0.0 , %436663", "Outside Range", "0.80", "0.50"}},
+      // The hold-up goes non-finite in its second round: only the pressure
+      // drop and the in-place density come from it. The G & W number is too
+      // wide for its mask, the average density is 0.0001 lb/ft^3.
+      {"two-phase hold-up not finite", FlowCaseId::TwoPhase,
+       {0, 0, 1, 9999999, 999, 0.0001, 1, 0.01, 0.1, 70}, kImperial,
+       {"Outside Range", "0.0 , %019803", "Outside Range", "Outside Range", "0.00"}},
       // A result too wide for its mask.
       {"liquid velocity too wide", FlowCaseId::Liquid, {0, 0, 9999999, 0.5, 1, 1}, kImperial,
        {"Outside Range", "Outside Range", "Outside Range"}},
@@ -90,6 +96,46 @@ TEST(CalculateFlowSheet, WorkedExamplesAsTheSheetShowsThem) {
       EXPECT_EQ(r.ResultText[t], c.texts[t - 1]) << "result " << t;
       EXPECT_EQ(r.outsideRange[t], c.texts[t - 1] == "Outside Range") << "result " << t;
     }
+  }
+}
+
+// A loop that fails flags the results computed from it and no others.
+TEST(CalculateFlowSheet, AFailedLoopFlagsOnlyTheResultsThatUseIt) {
+  FrictionResult unconverged;
+  unconverged.converged = false;
+  NonCompressibleVapourResult vapour;
+  vapour.friction = unconverged;
+  LiquidResult liquid;
+  liquid.friction = unconverged;
+  UpstreamResult upstreamFriction, upstreamLoop;
+  upstreamFriction.friction = unconverged;
+  upstreamLoop.pressureConverged = false;
+  DownstreamResult downstreamFriction, downstreamLoop;
+  downstreamFriction.friction = unconverged;
+  downstreamLoop.pressureConverged = false;
+  TwoPhaseResult twoPhaseFriction, twoPhaseHoldUp;
+  twoPhaseFriction.friction = unconverged;
+  twoPhaseHoldUp.holdUpConverged = false;
+  const struct {
+    const char* name;
+    FlowCaseDetails details;
+    std::vector<int> flagged;  // result numbers
+  } cases[] = {
+      {"vapour, friction", vapour, {2}},
+      {"liquid, friction", liquid, {2}},
+      {"upstream, friction", upstreamFriction, {1, 3}},
+      {"upstream, pressure ratio", upstreamLoop, {1, 3}},
+      {"downstream, friction", downstreamFriction, {1}},
+      {"downstream, pressure ratio", downstreamLoop, {1}},
+      {"two-phase, friction", twoPhaseFriction, {1}},
+      {"two-phase, hold-up", twoPhaseHoldUp, {1, 4}},
+      {"two-phase, nothing failed", TwoPhaseResult{}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<bool, kFlowMaxResults + 1> expected{};
+    for (int t : c.flagged) expected[static_cast<std::size_t>(t)] = true;
+    EXPECT_EQ(FailedLoopResults(c.details), expected);
   }
 }
 
