@@ -138,6 +138,11 @@ bool CommitField(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) 
   s.Text[line] = kept;
   cursorColumn = p.ValueColumn;
   field.SetCursorColumn(cursorColumn);
+  // A refused field is blank, and a blank temperature or gauge pressure does
+  // not make the sheet incomplete: without this the sheet would calculate
+  // with a value the user never gave. The next commit of the blank field
+  // passes and asks for the calculation.
+  if (s.FieldRejected) s.Command = "n";
   return !s.FieldRejected;
 }
 

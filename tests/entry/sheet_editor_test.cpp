@@ -372,6 +372,63 @@ TEST(SheetLimits, GaugePressureBelowVacuumIsInvalid) {
   }
 }
 
+// A blank signed line does not block the calculation, so a refused entry on
+// one (blanked) must not start a calculation from a value nobody typed; the
+// next commit of the blank field passes and calculates.
+TEST(SheetLimits, ARefusedSignedEntryDoesNotCalculate) {
+  struct Case {
+    const char* name;
+    int line;
+    int unitSystem;
+    const char* keys;
+    const char* message;
+    double blankValue;  // SheetValue of the blank line, in Imperial units
+  };
+  const Case cases[] = {
+      {"a gauge pressure below vacuum", 2, kImperial, "-15", "Invalid Input", 0},
+      {"a temperature above the Imperial mask", 3, kMetric, "6000", "Outside Range", 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetHarness h;
+    h.Lay({qty::UpstreamPressureGauge, qty::Temperature, qty::MassFlowRate}, {qty::PressureDrop});
+    h.p.UnitSystem = c.unitSystem;
+    h.p.sheet.Text[4] = "1000";
+    const int row = RowOf(c.line);
+    h.p.sheet.CurrentRow = row;
+    h.Keys(c.keys);
+    h.Keys("<Enter>");
+    EXPECT_FALSE(h.Run());  // still editing: no calculation was asked for
+    EXPECT_EQ(h.p.sheet.Command, "n");
+    EXPECT_TRUE(h.p.sheet.FieldRejected);
+    EXPECT_EQ(h.Message(row), c.message);
+    EXPECT_EQ(h.p.sheet.CurrentRow, row);
+    EXPECT_EQ(Number(h.p.sheet.Text[c.line]), "");
+    EXPECT_EQ(h.con.Attr(row, h.p.ValueColumn), 78);  // set up again for typing
+
+    h.Keys("<Enter>");
+    ASSERT_TRUE(h.Run());
+    EXPECT_EQ(h.p.sheet.Command, "y");
+    EXPECT_EQ(h.p.sheet.CurrentRow, row + 1);
+    EXPECT_DOUBLE_EQ(h.p.sheet.Value[c.line], c.blankValue);
+  }
+}
+
+TEST(SheetLimits, PageKeysAfterARefusedSignedEntryDoNotCalculate) {
+  SheetHarness h;
+  h.Lay({qty::MassFlowRate, qty::UpstreamPressureGauge, qty::Temperature}, {qty::PressureDrop});
+  h.p.sheet.Text[2] = "1000";
+  h.p.sheet.CurrentRow = RowOf(3);
+  h.Keys("-15<PgUp>");
+  EXPECT_FALSE(h.Run());
+  EXPECT_EQ(h.p.sheet.Command, "n");
+  EXPECT_EQ(h.p.sheet.CurrentRow, kFirstRow);
+  // A commit on another row finds the sheet complete with the gauge blank.
+  h.Keys("<Dn>");
+  ASSERT_TRUE(h.Run());
+  EXPECT_DOUBLE_EQ(h.p.sheet.Value[3], 0);
+}
+
 TEST(SheetCompleteness, ReturnsWhenEveryInputIsPresent) {
   SheetHarness h;
   h.LayLiquid();
@@ -510,6 +567,22 @@ TEST(SheetAlt, AltOnARefusedFieldLeavesItBlank) {
   EXPECT_EQ(Number(h.p.sheet.Text[kMassFlowLine]), "");
   EXPECT_EQ(h.Message(row), "Outside Range");
   EXPECT_EQ(h.Field(row, 10), std::string(10, ' '));
+}
+
+TEST(SheetAlt, AltOnARefusedSignedFieldLeavesItBlankWithoutACalculation) {
+  SheetHarness h;
+  h.Lay({qty::MassFlowRate, qty::UpstreamPressureGauge}, {qty::PressureDrop});
+  h.p.sheet.Text[2] = "1000";
+  const int row = RowOf(3);
+  h.p.sheet.CurrentRow = row;
+  h.Keys("-15");
+  h.con.AltChord('p');
+  ASSERT_TRUE(h.Run());
+  EXPECT_EQ(h.p.sheet.LeaveSheet, -1);
+  EXPECT_EQ(h.p.sheet.Command, "n");
+  EXPECT_EQ(Number(h.p.sheet.Text[3]), "");
+  EXPECT_EQ(h.Message(row), "Invalid Input");
+  EXPECT_EQ(h.Field(row, 8), std::string(8, ' '));
 }
 
 TEST(ShowResultsTest, DrawsLinesAndMarksOverflow) {
