@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -60,21 +61,31 @@ std::string Column(const std::string& text, std::size_t width) {
 std::string CaseHelp(const CliCase& c) {
   const cli::CaseNames& names = cli::NamesOf(c);
   const FlowCaseLayout& layout = *names.layout;
+  // The name column fits the case's longest name with two blanks to spare
+  // ("isothermal-critical-pressure" is 28 characters), and is never narrower
+  // than 24.
+  std::size_t nameWidth = 24;
+  for (int i = 1; i <= layout.inputLines; ++i) {
+    nameWidth = std::max(nameWidth, names.input[i].size() + 2);
+  }
+  for (int t = 1; t <= layout.results; ++t) {
+    nameWidth = std::max(nameWidth, names.result[t].size() + 2);
+  }
   std::string out = "hydrel calc " + std::string(c.name) + ": " + std::string(c.summary) + "\n\n";
-  out += "  " + Column("NAME", 24) + Column("IMPERIAL", 12) + Column("METRIC", 12) + "\n";
-  out += "  " + Column(names.input[1], 24) + "text of up to 20 characters, optional\n";
+  out += "  " + Column("NAME", nameWidth) + Column("IMPERIAL", 12) + Column("METRIC", 12) + "\n";
+  out += "  " + Column(names.input[1], nameWidth) + "text of up to 20 characters, optional\n";
   for (int i = 2; i <= layout.inputLines; ++i) {
     const int q = layout.lineQuantity[i];
     const bool optional = q == qty::Temperature || q == qty::UpstreamPressureGauge ||
                           q == qty::DownstreamPressureGauge;
-    out += "  " + Column(names.input[i], 24) + Column(UnitText(kImperial, q), 12) +
+    out += "  " + Column(names.input[i], nameWidth) + Column(UnitText(kImperial, q), 12) +
            Column(UnitText(kMetric, q), 12) + (optional ? "optional (blank is 0)" : "required") +
            "\n";
   }
   out += "\nResults:\n";
   for (int t = 1; t <= layout.results; ++t) {
     const int q = layout.resultQuantity[t];
-    out += "  " + Column(names.result[t], 24) + Column(UnitText(kImperial, q), 12) +
+    out += "  " + Column(names.result[t], nameWidth) + Column(UnitText(kImperial, q), 12) +
            Column(UnitText(kMetric, q), 12) + "\n";
   }
   out += "\nBatch result columns:";

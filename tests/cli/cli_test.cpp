@@ -247,10 +247,10 @@ TEST(Help, ListsCommandsAndNames) {
 
   const CliRun r = Cli({"calc", "--help", "upstream"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("  temperature             \xC2\xB0" "F          \xC2\xB0" "C"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  upstream-pressure       psi gauge   kPa gauge"), std::string::npos);
-  EXPECT_NE(r.out.find("  equivalent-length       ft          m"), std::string::npos);
-  EXPECT_NE(r.out.find("  isothermal-critical-pressure"), std::string::npos);
+  EXPECT_NE(r.out.find("  temperature                   \xC2\xB0" "F          \xC2\xB0" "C"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  upstream-pressure             psi gauge   kPa gauge"), std::string::npos);
+  EXPECT_NE(r.out.find("  equivalent-length             ft          m"), std::string::npos);
+  EXPECT_NE(r.out.find("  isothermal-critical-pressure  psi abs     kPa abs"), std::string::npos);
   EXPECT_EQ(Cli({"calc", "--help"}).status, 0);
   EXPECT_EQ(Cli({"batch", "--help"}).status, 0);
   EXPECT_EQ(Cli({"calc", "--help", "nothing"}).status, 2);
@@ -260,6 +260,39 @@ TEST(Help, ListsCommandsAndNames) {
   const char* interactive[] = {"hydrel", "/B"};
   EXPECT_FALSE(IsCliCommand(2, const_cast<char**>(interactive)));
   EXPECT_FALSE(IsCliCommand(1, const_cast<char**>(interactive)));
+}
+
+// Every row of a case's table has its units under the IMPERIAL and METRIC
+// headings, the longest name included.
+TEST(Help, UnitColumnsLineUpInEveryCase) {
+  for (const char* name : {"vapour", "upstream", "downstream", "liquid", "two-phase"}) {
+    SCOPED_TRACE(name);
+    const CliRun r = Cli({"calc", "--help", name});
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    std::string line;
+    std::size_t imperial = std::string::npos, metric = std::string::npos;
+    int rows = 0;
+    while (std::getline(lines, line)) {
+      // One character for the degree sign, so that columns count characters.
+      for (std::size_t p; (p = line.find("\xC2\xB0")) != std::string::npos;) line.replace(p, 2, "o");
+      if (line.rfind("  NAME ", 0) == 0) {
+        imperial = line.find("IMPERIAL");
+        metric = line.find("METRIC");
+        continue;
+      }
+      if (line.rfind("  ", 0) != 0 || line.find("text of up to") != std::string::npos) continue;
+      ASSERT_NE(imperial, std::string::npos) << "the heading comes first";
+      ASSERT_GT(line.size(), metric) << line;
+      for (std::size_t column : {imperial, metric}) {
+        EXPECT_EQ(line[column - 1], ' ') << line;
+        EXPECT_EQ(line[column - 2], ' ') << "two blanks at least before a column: " << line;
+        EXPECT_NE(line[column], ' ') << line;
+      }
+      ++rows;
+    }
+    EXPECT_GE(rows, 6);
+  }
 }
 
 TEST(Batch, LineListsAgainstFixtures) {
