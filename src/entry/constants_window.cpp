@@ -80,10 +80,8 @@ void EditConstantFields(Program& p, int topFieldRow, int bottomFieldRow, int fie
     // The formatted number keeps its trailing zeros until the field is left.
     std::string text = FormatValue(c.DisplayValue[line], mask);
     // A value too wide for its mask (one carried over from the other unit
-    // system) cannot be edited digit by digit: the field starts empty, and
-    // the constant stays as it is unless something is typed.
-    const bool overflowed = Overflowed(text);
-    if (text.empty() || overflowed) text = BlankTemplate(mask);
+    // system) cannot be edited digit by digit: the field starts empty.
+    if (text.empty() || Overflowed(text)) text = BlankTemplate(mask);
     field.SetUp(text, mask, FieldKind::Unsigned, row, fieldColumn, fieldColumn, kFieldAttr);
     field.Draw();
 
@@ -103,13 +101,12 @@ void EditConstantFields(Program& p, int topFieldRow, int bottomFieldRow, int fie
     p.sheet.LeaveSheet = 0;
 
     // Commit: no limit test and no refusal; a zero leaves the field empty.
-    if (!(overflowed && field.Untouched())) {
-      const std::string cleaned = CleanNumber(field.Text(), false);
-      p.con.PrintAt(PadTo(cleaned, mask.size()), row, fieldColumn, kLineAttr);
-      c.DisplayValue[line] = TextValue(cleaned);
-    } else {
-      p.con.PrintAt(PadTo("", mask.size()), row, fieldColumn, kLineAttr);
-    }
+    // A field the user did not change keeps its constant exactly: its text
+    // is only the constant rounded to the mask (0.00004572 m shows as
+    // 0.000046), or blank for a value too wide for the mask.
+    const std::string cleaned = CleanNumber(field.Text(), false);
+    p.con.PrintAt(PadTo(cleaned, mask.size()), row, fieldColumn, kLineAttr);
+    if (field.Changed()) c.DisplayValue[line] = TextValue(cleaned);
 
     if (key == keytext::Esc) return;
     switch (move) {

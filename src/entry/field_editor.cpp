@@ -144,6 +144,7 @@ void FieldEditor::SetUp(std::string_view text, std::string_view mask, FieldKind 
   text_ = AlignField(text, layout_, kind_);
   SetCursorColumn(cursorColumn);
   untouched_ = untouched && IsNumeric();
+  changed_ = false;
   full_ = false;
   point_ended_ = false;
 }
@@ -234,6 +235,12 @@ void FieldEditor::Backspace() {
   untouched_ = false;
   point_ended_ = false;
   if (layout_.length == 0) return;
+  const std::string before = text_;
+  BackspaceText();
+  if (text_ != before) changed_ = true;
+}
+
+void FieldEditor::BackspaceText() {
   if (full_) {
     // The character just typed into the last column goes; the cursor stays on it.
     full_ = false;
@@ -267,7 +274,9 @@ void FieldEditor::Delete() {
   if (layout_.length == 0) return;
   std::string raw = text_;
   raw.erase(cursor_, 1);
-  text_ = AlignField(raw, layout_, kind_);
+  const std::string aligned = AlignField(raw, layout_, kind_);
+  if (aligned != text_) changed_ = true;
+  text_ = aligned;
   Draw();
   if (IsNumeric() && layout_.HasPoint() && cursor_ < layout_.pointIndex) {
     // The integer part closes up from the left: the character that followed
@@ -292,6 +301,12 @@ bool FieldEditor::Accepts(char c, const std::string& judged) const {
 }
 
 bool FieldEditor::Type(char c) {
+  const bool accepted = TypeCharacter(c);
+  if (accepted) changed_ = true;  // also when it left the text as it was
+  return accepted;
+}
+
+bool FieldEditor::TypeCharacter(char c) {
   if (layout_.length == 0 || c < ' ' || c > '~') return false;
   if (full_) return false;
 

@@ -118,6 +118,10 @@ class FieldEditor {
 
   // Editing states (see field_editor.cpp for their rules).
   bool Untouched() const { return untouched_; }
+  // True once the user has changed the field since it was set up: a
+  // character was accepted, or Backspace or Del changed its text. Cursor
+  // keys and Ins leave it false.
+  bool Changed() const { return changed_; }
   bool Full() const { return full_; }
   bool PointEnded() const { return point_ended_; }
 
@@ -126,6 +130,8 @@ class FieldEditor {
   bool IsNumeric() const { return kind_ != FieldKind::Text; }
   bool Accepts(char c, const std::string& judged) const;
   void TypeDecimalPoint();
+  bool TypeCharacter(char c);
+  void BackspaceText();
   bool Put(char c);
   void EndTransientStates() { full_ = false; point_ended_ = false; }
 
@@ -140,6 +146,7 @@ class FieldEditor {
   int cursor_ = 0;  // 0-based offset of the cursor in the field
   int attr_ = 78;
   bool untouched_ = false;
+  bool changed_ = false;
   bool full_ = false;
   bool point_ended_ = false;
 };

@@ -17,6 +17,10 @@ namespace {
 
 constexpr char kEsc = '\x1b';
 
+// The default roughness: 0.00015 ft widened from single precision, and in m.
+const double kDefaultRoughnessFt = static_cast<double>(0.00015f);
+const double kDefaultRoughnessM = kDefaultRoughnessFt * static_cast<double>(0.3048f);
+
 unsigned char CharAt(const ScriptConsole& con, int row, int col) {
   return static_cast<unsigned char>(con.CellChar(row, col));
 }
@@ -97,13 +101,14 @@ TEST_F(ConstantsWindow, EditingCommitsOnEveryMoveKey) {
   };
   const Case cases[] = {
       {"a retyped field starts empty, so 14.70 retyped as 7 is 7", kImperial,
-       [](ScriptConsole& c) { c.Ext(scan::Down); c.Type("7"); c.Key(kEsc); }, 0.00015, 7},
+       [](ScriptConsole& c) { c.Ext(scan::Down); c.Type("7"); c.Key(kEsc); }, kDefaultRoughnessFt,
+       7},
       {"a full field refuses more digits: 101.325 keeps 101.32", kMetric,
-       [](ScriptConsole& c) { c.Ext(scan::Down); c.Type("101.325"); c.Key(kEsc); }, 0.000046,
-       101.32},
+       [](ScriptConsole& c) { c.Ext(scan::Down); c.Type("101.325"); c.Key(kEsc); },
+       kDefaultRoughnessM, 101.32},
       {"Up on the top line goes to the bottom one", kImperial,
        [](ScriptConsole& c) { c.Ext(scan::Up); c.Type("12.5"); c.Key('\r'); c.Key(kEsc); },
-       0.00015, 12.5},
+       kDefaultRoughnessFt, 12.5},
       {"PgDn and PgUp commit too", kImperial,
        [](ScriptConsole& c) {
          c.Ext(scan::PgDn); c.Type("9"); c.Ext(scan::PgUp); c.Type(".0002"); c.Key(kEsc);
@@ -142,7 +147,7 @@ TEST_F(ConstantsWindow, InternalValuesFollowWhenTheWindowCloses) {
   EXPECT_EQ(p.constants.DisplayValue[kAtmosphericPressure], 101.32);
   EXPECT_DOUBLE_EQ(p.constants.Value[kAtmosphericPressure],
                    101.32 / static_cast<double>(6.89476f));
-  EXPECT_DOUBLE_EQ(p.constants.Value[kRoughness], 0.000046 / static_cast<double>(0.3048f));
+  EXPECT_DOUBLE_EQ(p.constants.Value[kRoughness], kDefaultRoughnessFt);  // its field untouched
 }
 
 TEST_F(ConstantsWindow, ClosingRestoresTheScreenUnderTheWindowAndShadow) {
@@ -190,7 +195,7 @@ TEST_F(ConstantsWindow, LeavesNoMenuRequestBehind) {
   con.Key(kEsc);
   ChangeConstants(p);
   EXPECT_EQ(p.sheet.LeaveSheet, 0);
-  EXPECT_NEAR(p.constants.Value[kRoughness], 0.00015, 1e-12);
+  EXPECT_EQ(p.constants.Value[kRoughness], kDefaultRoughnessFt);
 }
 
 TEST_F(ConstantsWindow, InsKeepsItsTypingModeForTheSheet) {
@@ -217,6 +222,13 @@ TEST_F(ConstantsWindow, ConstantTooWideForItsMaskSurvivesAPassThroughItsField) {
   con.Key(kEsc);
   ChangeConstants(p);
   EXPECT_EQ(p.constants.Value[kAtmosphericPressure], psia);
+  // Cursor keys change no text either.
+  con.Ext(scan::Down);
+  con.Ext(scan::Right);
+  con.Ext(scan::End);
+  con.Key(kEsc);
+  ChangeConstants(p);
+  EXPECT_EQ(p.constants.Value[kAtmosphericPressure], psia);
 
   // Typing into it still sets it.
   con.Ext(scan::Down);
@@ -224,6 +236,78 @@ TEST_F(ConstantsWindow, ConstantTooWideForItsMaskSurvivesAPassThroughItsField) {
   con.Key(kEsc);
   ChangeConstants(p);
   EXPECT_EQ(p.constants.Value[kAtmosphericPressure], 14.7);
+}
+
+// A field shows its constant rounded to the mask (0.00004572 m as 0.000046):
+// leaving it without changing its text must keep the constant as it was, not
+// the rounded text. Typing or deleting is an edit and commits the text.
+TEST_F(ConstantsWindow, AFieldLeftUnchangedKeepsItsConstant) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptConsole&)> keys;
+    bool roughnessKept, pressureKept;
+    double roughness, pressure;  // display values when not kept
+  };
+  const Case cases[] = {
+      {"through both fields and back", [](ScriptConsole& c) {
+         c.Ext(scan::Down); c.Ext(scan::Up); c.Key(kEsc);
+       }, true, true, 0, 0},
+      {"cursor keys, Ins and a Backspace in the first column", [](ScriptConsole& c) {
+         c.Ext(scan::Right); c.Ext(scan::End); c.Ext(scan::Ins); c.Ext(scan::Ins);
+         c.Ext(scan::Home); c.Key('\b'); c.Ext(scan::PgDn); c.Ext(scan::Left); c.Key(kEsc);
+       }, true, true, 0, 0},
+      {"the shown number typed again", [](ScriptConsole& c) {
+         c.Ext(scan::Down); c.Type("101.35"); c.Key(kEsc);
+       }, true, false, 0, 101.35},
+      {"Del takes the leading 0", [](ScriptConsole& c) {
+         c.Ext(scan::Del); c.Key(kEsc);
+       }, false, true, 0.000046, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptConsole console;
+    Program program(console);
+    SetUnitSystem(kMetric, program.UnitSystem, program.constants);
+    const Constants before = program.constants;
+    c.keys(console);
+    ChangeConstants(program);
+    ASSERT_TRUE(console.ScriptDone());
+
+    const Constants& after = program.constants;
+    if (c.roughnessKept) {
+      EXPECT_EQ(after.DisplayValue[kRoughness], before.DisplayValue[kRoughness]);
+    } else {
+      EXPECT_NEAR(after.DisplayValue[kRoughness], c.roughness, 1e-12);
+    }
+    if (c.pressureKept) {
+      EXPECT_EQ(after.DisplayValue[kAtmosphericPressure], before.DisplayValue[kAtmosphericPressure]);
+    } else {
+      EXPECT_NEAR(after.DisplayValue[kAtmosphericPressure], c.pressure, 1e-9);
+    }
+  }
+}
+
+// The whole way back to Imperial after a visit of the Metric window: the
+// default roughness is intact and the liquid example calculates as ever.
+TEST_F(ConstantsWindow, AVisitInMetricLeavesTheImperialCalculationAlone) {
+  SetUnitSystem(kMetric, p.UnitSystem, p.constants);
+  con.Ext(scan::Down);
+  con.Ext(scan::Up);
+  con.Key(kEsc);
+  ChangeConstants(p);
+  SetUnitSystem(kImperial, p.UnitSystem, p.constants);
+  EXPECT_EQ(p.constants.Value[kRoughness], static_cast<double>(0.00015f));
+  EXPECT_EQ(p.constants.Value[kAtmosphericPressure], static_cast<double>(14.7f));
+
+  std::string keyBuffer;
+  con.Key('\r');
+  for (const char* text : {"100", "2.067", "1", "1"}) {
+    con.Type(text);
+    con.Key('\r');
+  }
+  con.AltPress();
+  RunFlowCase(p, FlowCaseId::Liquid, keyBuffer);
+  EXPECT_EQ(con.Text(13, 50, 5), "7.48 ");
 }
 
 // The next calculation uses a roughness typed in the window, in Imperial
