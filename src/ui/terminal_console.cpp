@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -117,6 +118,8 @@ struct TerminalConsole::Impl {
   // Size.
   int cols = 80, rows = 25;
   bool tooSmall = false;
+  // Input being read may have been typed while the window was too small.
+  bool discarding = false;
 
   // Mouse (driver state, pixels).
   int mouseX = 0, mouseY = 0, buttons = 0;
@@ -206,6 +209,13 @@ struct TerminalConsole::Impl {
       rows = ws.ws_row;
     }
     bool small = cols < kScreenCols || rows < kScreenRows;
+    if (small && !tooSmall) {
+      // The user no longer sees the screen: what was typed or clicked and not
+      // yet read, an Alt chord or tap being played out included, must not act
+      // on it later.
+      keys = AltEmulation();
+      for (int& n : presses) n = 0;
+    }
     if (small) {
       std::string notice = "Hydrel needs 80 x 25, now " + std::to_string(cols) + " x " +
                            std::to_string(rows);
@@ -226,6 +236,11 @@ struct TerminalConsole::Impl {
   void HandleEvent(const InputEvent& e) {
     Micros now = MonotonicNow();
     using T = InputEvent::Type;
+    // Keys typed while the screen cannot be seen are thrown away, not held
+    // back. The Alt press and release, the focus and the replies still count:
+    // they are state, and a lost Alt release would leave Alt down for ever.
+    bool blind = tooSmall || discarding;
+    if (blind && (e.type == T::Key || e.type == T::AltKey || e.type == T::AltTap)) return;
     switch (e.type) {
       case T::Key: {
         std::string key = e.key;
@@ -310,7 +325,9 @@ struct TerminalConsole::Impl {
   }
 
   void HandleMouse(const InputEvent& e) {
-    if (tooSmall) return;
+    // Thrown away like keys. The button state stays as it was, so that a drag
+    // in progress does not end (and choose) on a screen nobody sees.
+    if (tooSmall || discarding) return;
     mouseX = (std::clamp(e.col, 1, kScreenCols) - 1) * 8;
     mouseY = (std::clamp(e.row, 1, kScreenRows) - 1) * 8;
     ClampMouse();
@@ -335,22 +352,49 @@ struct TerminalConsole::Impl {
     }
   }
 
-  void Wakeups() {
+  // Takes in the wake-ups; true when it has read the terminal's input itself.
+  bool Wakeups() {
     char buf[64];
     ssize_t n = ::read(wake[0], buf, sizeof buf);
-    bool resize = false;
+    int resizes = 0;
     for (ssize_t i = 0; i < n; ++i) {
-      if (buf[i] == 'w') resize = true;
+      if (buf[i] == 'w') ++resizes;
       if (buf[i] == 'c') {
         // Resumed: the guard has put raw mode and the modes back.
-        resize = true;
+        ++resizes;
         kittyAlt = false;
       }
     }
-    if (resize) {
-      ReadSize();
-      Frame(true);
+    if (resizes == 0) return false;
+    bool wasSmall = tooSmall;
+    ReadSize();
+    bool drained = false;
+    if (!tooSmall && (wasSmall || resizes > 1)) {
+      // The input already waiting came while the window was too small, or
+      // may have: several resizes went by unseen while the program was busy.
+      // It must not act on the screen about to be shown.
+      DiscardWaitingInput();
+      drained = true;
     }
+    Frame(true);
+    return drained;
+  }
+
+  // Reads what has arrived from the terminal and drops its keys and mouse
+  // reports (state events still count). Bounded, so a flood cannot hold it.
+  void DiscardWaitingInput() {
+    discarding = true;
+    for (int round = 0; round < 64; ++round) {
+      pollfd pfd{in, POLLIN, 0};
+      if (::poll(&pfd, 1, 0) <= 0 || !(pfd.revents & (POLLIN | POLLHUP | POLLERR))) break;
+      ReadInput();
+    }
+    // An Esc still waiting on its timeout was typed then too: resolved now,
+    // so that it cannot turn the next key into an Alt chord.
+    events.clear();
+    decoder.Expire(std::numeric_limits<Micros>::max(), events);
+    for (const InputEvent& e : events) HandleEvent(e);
+    discarding = false;
   }
 
   void ReadInput() {
@@ -391,7 +435,12 @@ struct TerminalConsole::Impl {
         }
         return any;
       }
-      if (fds[1].revents & POLLIN) Wakeups();
+      if ((fds[1].revents & POLLIN) && Wakeups()) {
+        // The input was read (and dropped) there: look again before reading,
+        // or the read would wait for a key.
+        timeoutMs = 0;
+        continue;
+      }
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         ReadInput();
         any = true;

@@ -15,8 +15,10 @@
 // or Alt deadline) before it answers ""; WaitKey blocks in poll(). The
 // terminal is given back intact on exit, on the terminating and crash
 // signals, and around a suspend (Ctrl+Z); a resize repaints, and a terminal
-// smaller than 80 x 25 shows a notice and holds keys back until it is large
-// enough again.
+// smaller than 80 x 25 shows a notice until it is large enough again. The
+// keys and mouse reports that come meanwhile are thrown away, and so are the
+// keys not yet read when it shrinks: nothing acts on a screen the user could
+// not see.
 //
 // Environment: HYDREL_ESCDELAY (ms, default 50) is how long a lone Esc is
 // waited on before it counts as the Esc key.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -165,7 +166,8 @@ std::string KeyName(const std::string& k) {
   return "key " + std::to_string(static_cast<unsigned char>(k[0]));
 }
 
-// Reads keys until 'q' and reports each with the Alt state seen at its poll.
+// Reads keys until 'q' and reports each with the Alt state seen at its poll;
+// after an 'm' also the left button's presses counted since the last look.
 void KeyLoop(TerminalConsole& con, int fd) {
   Report(fd, "ready");
   bool lastAlt = false;
@@ -176,7 +178,19 @@ void KeyLoop(TerminalConsole& con, int fd) {
     lastAlt = alt;
     if (k == "q") return;
     if (!k.empty()) Report(fd, KeyName(k) + (alt ? " with alt" : ""));
+    if (k == "m") {
+      int count = 0, x = 0, y = 0, buttons = 0;
+      con.MousePresses(1, count, x, y, buttons);
+      Report(fd, "presses " + std::to_string(count));
+    }
   }
+}
+
+void Resize(int master, int cols, int rows) {
+  winsize ws{};
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ioctl(master, TIOCSWINSZ, &ws);
 }
 
 const char* const kRestore = "\x1b[?1000l\x1b[?1004l\x1b[?2004l";
@@ -291,28 +305,94 @@ TEST(ConsoleTerminal, SuspendRestoresAndResumeRepaints) {
   EXPECT_TRUE(run.ModesRestored());
 }
 
-TEST(ConsoleTerminal, SmallWindowShowsANoticeAndHoldsKeys) {
+// The user cannot see the screen while the window is too small: what is typed
+// or clicked then is thrown away, not applied once the window is enlarged.
+TEST(ConsoleTerminal, SmallWindowShowsANoticeAndThrowsInputAway) {
   PtyRun run;
   run.Start(KeyLoop);
   ASSERT_TRUE(run.Reported("ready"));
-  winsize small{};
-  small.ws_col = 70;
-  small.ws_row = 20;
-  ioctl(run.master, TIOCSWINSZ, &small);
-  ASSERT_TRUE(run.Serve([&] { return run.output.find("Hydrel needs 80 x 25, now 70 x 20") != std::string::npos; }));
-  run.Type("x");
+  // A click not yet read when the window shrinks is gone with it.
+  run.Type("\x1b[<0;10;5M\x1b[<0;10;5ma");
+  ASSERT_TRUE(run.Reported("key 97"));
+  Resize(run.master, 79, 25);
+  ASSERT_TRUE(run.Serve([&] { return run.output.find("Hydrel needs 80 x 25, now 79 x 25") != std::string::npos; }));
+  // A digit, a click and F10 (the Alt tap) typed at the notice.
+  run.Type("5\x1b[<0;3;3M\x1b[<0;3;3m\x1b[21~");
   run.Serve([] { return false; }, 200);
-  EXPECT_EQ(run.reported.find("key 120"), std::string::npos) << "held back while too small";
   std::size_t before = run.output.size();
-  winsize big{};
-  big.ws_col = 100;
-  big.ws_row = 30;
-  ioctl(run.master, TIOCSWINSZ, &big);
-  ASSERT_TRUE(run.Reported("key 120"));
-  EXPECT_NE(run.output.find("\x1b[2J", before), std::string::npos) << "a full repaint";
+  // Esc just before the window grows: still waiting on its timeout then.
+  run.Type("\x1b");
+  Resize(run.master, 100, 30);
+  ASSERT_TRUE(run.Serve([&] { return run.output.find("\x1b[2J", before) != std::string::npos; }))
+      << "a full repaint";
+  run.Type("m");
+  ASSERT_TRUE(run.Reported("presses ")) << run.reported;
   run.Type("q");
   run.Finish();
+  EXPECT_EQ(run.reported, "ready\nkey 97\nkey 109\npresses 0\n");
   EXPECT_TRUE(run.ModesRestored());
+}
+
+TEST(ConsoleTerminal, AnAltChordHeldWhenTheWindowShrinksNeverFires) {
+  PtyRun run;
+  run.Start([](TerminalConsole& con, int fd) {
+    Report(fd, "ready");
+    // KeysWaiting counts the withheld chord but never plays it out, so the
+    // chord stays held until the window shrinks.
+    while (con.KeysWaiting() == 0) {
+    }
+    Report(fd, "chord held");
+    while (con.KeysWaiting() > 0) {
+    }
+    Report(fd, "gone");
+    KeyLoop(con, fd);
+  });
+  ASSERT_TRUE(run.Reported("ready"));
+  run.Type("\x1bp");
+  ASSERT_TRUE(run.Reported("chord held"));
+  Resize(run.master, 70, 20);
+  ASSERT_TRUE(run.Reported("gone"));
+  Resize(run.master, 80, 25);
+  ASSERT_TRUE(run.Serve([&] { return run.output.find("\x1b[2J", run.output.rfind("now 70 x 20")) != std::string::npos; }));
+  run.Serve([] { return false; }, 200);  // time for a chord to be played out
+  run.Type("z");
+  ASSERT_TRUE(run.Reported("key 122"));
+  run.Type("q");
+  run.Finish();
+  EXPECT_EQ(run.reported, "ready\nchord held\ngone\nready\nkey 122\n");
+}
+
+// A busy program learns of the resizes only afterwards: the keys that came
+// meanwhile may have been typed while the window was too small.
+TEST(ConsoleTerminal, KeysTypedThroughASmallWindowWhileBusyAreThrownAway) {
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  PtyRun run;
+  run.Start([&go](TerminalConsole& con, int fd) {
+    ::close(go[1]);
+    Report(fd, "busy");
+    char c = 0;
+    while (::read(go[0], &c, 1) < 0 && errno == EINTR) {
+    }
+    con.KeysWaiting();  // takes in the resizes, and what came with them
+    KeyLoop(con, fd);
+  });
+  ::close(go[0]);
+  ASSERT_TRUE(run.Reported("busy"));
+  Resize(run.master, 60, 25);
+  run.Serve([] { return false; }, 100);
+  run.Type("x");
+  run.Serve([] { return false; }, 100);
+  Resize(run.master, 80, 25);
+  run.Serve([] { return false; }, 100);
+  ASSERT_EQ(::write(go[1], "g", 1), 1);
+  ::close(go[1]);
+  ASSERT_TRUE(run.Reported("ready"));
+  run.Type("y");
+  ASSERT_TRUE(run.Reported("key 121"));
+  run.Type("q");
+  run.Finish();
+  EXPECT_EQ(run.reported, "busy\nready\nkey 121\n");
 }
 
 TEST(ConsoleTerminal, HangUpEndsTheProgram) {
