@@ -91,11 +91,4 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-int CodePageFromUnicode(char32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  for (int i = 128; i < 255; ++i)
-    if (kGlyph[i] == cp) return i;
-  return -1;
-}
-
 }  // namespace hydrel

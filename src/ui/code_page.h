@@ -15,8 +15,6 @@ char32_t CodePageGlyph(std::uint8_t code);
 char DecGraphic(std::uint8_t code);
 // A printable ASCII character that stands for the byte.
 char AsciiStandIn(std::uint8_t code);
-// The code-page byte that shows cp (32..126 and 128..254), or -1.
-int CodePageFromUnicode(char32_t cp);
 
 void AppendUtf8(std::string& out, char32_t cp);
 
