@@ -130,7 +130,7 @@ void RunFlowCase(Program& p, FlowCaseId id, std::string& keyBuffer) {
       return;
     }
     if (s.Command == "y") Calculate(p, id, calculated);
-    s.Command.assign(1, 'n');  // not = "n": GCC 12 warns falsely (-Wrestrict) on that at -O2
+    s.Command = "n";
   }
 }
 
