@@ -11,10 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "support/screen_testing.h"
 #include "ui/script_console.h"
 
 namespace hydrel {
 namespace {
+
+using testing::Snapshot;
+using testing::Take;
 
 constexpr char kTL = static_cast<char>(218), kTR = static_cast<char>(191),
                kBL = static_cast<char>(192), kBR = static_cast<char>(217),
@@ -89,21 +93,6 @@ const std::vector<std::string> kVapourBox = {
     Choice("Isothermal - Downstream pressure known"),
     Framed(kBL, std::string(40, kH), kBR),
 };
-
-struct Snapshot {
-  std::vector<std::string> rows;
-  std::vector<int> attrs;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const ScriptConsole& con) {
-  Snapshot s;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    s.rows.push_back(con.Row(row));
-    for (int col = 1; col <= kScreenCols; ++col) s.attrs.push_back(con.Attr(row, col));
-  }
-  return s;
-}
 
 // Attributes of row `row` from `first` to `last`, as one vector.
 std::vector<int> Attrs(const ScriptConsole& con, int row, int first, int last) {

@@ -7,10 +7,14 @@
 #include "ui/colour_scheme.h"
 #include "ui/message_box.h"
 #include "ui/message_line.h"
+#include "support/screen_testing.h"
 #include "ui/script_console.h"
 
 namespace hydrel {
 namespace {
+
+using testing::Snapshot;
+using testing::Take;
 
 constexpr char kDoubleTopLeft = static_cast<char>(201), kDoubleTopRight = static_cast<char>(187),
                kDoubleBottomLeft = static_cast<char>(200),
@@ -25,21 +29,6 @@ void FillPattern(ScriptConsole& con) {
     for (int col = 1; col <= kScreenCols; ++col) text.push_back(static_cast<char>('A' + (row + col) % 26));
     con.PrintAt(text, row, 1, 16 + row);
   }
-}
-
-struct Snapshot {
-  std::vector<std::string> rows;
-  std::vector<int> attrs;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const ScriptConsole& con) {
-  Snapshot s;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    s.rows.push_back(con.Row(row));
-    for (int col = 1; col <= kScreenCols; ++col) s.attrs.push_back(con.Attr(row, col));
-  }
-  return s;
 }
 
 TEST(MessageBox, Split) {
