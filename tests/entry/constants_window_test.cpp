@@ -10,10 +10,13 @@
 
 #include "app/program.h"
 #include "entry/flow_case.h"
+#include "support/sheet_testing.h"
 #include "ui/script_console.h"
 
 namespace hydrel {
 namespace {
+
+using testing::TypeSheetInputs;
 
 constexpr char kEsc = '\x1b';
 
@@ -300,11 +303,7 @@ TEST_F(ConstantsWindow, AVisitInMetricLeavesTheImperialCalculationAlone) {
   EXPECT_EQ(p.constants.Value[kAtmosphericPressure], static_cast<double>(14.7f));
 
   std::string keyBuffer;
-  con.Key('\r');
-  for (const char* text : {"100", "2.067", "1", "1"}) {
-    con.Type(text);
-    con.Key('\r');
-  }
+  TypeSheetInputs(con, {"100", "2.067", "1", "1"});
   con.AltPress();
   RunFlowCase(p, FlowCaseId::Liquid, keyBuffer);
   EXPECT_EQ(con.Text(13, 50, 5), "7.48 ");
@@ -319,11 +318,7 @@ TEST_F(ConstantsWindow, NextCalculationUsesTheTypedRoughness) {
   EXPECT_EQ(p.constants.Value[kRoughness], 0.0);
 
   std::string keyBuffer;
-  con.Key('\r');
-  for (const char* text : {"100", "2.067", "1", "1"}) {
-    con.Type(text);
-    con.Key('\r');
-  }
+  TypeSheetInputs(con, {"100", "2.067", "1", "1"});
   con.AltPress();
   RunFlowCase(p, FlowCaseId::Liquid, keyBuffer);
   // A smooth pipe: 5.90 psi/100ft instead of 7.48 with the default roughness.

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "app/program.h"
+#include "support/sheet_testing.h"
 #include "ui/script_console.h"
 
 namespace hydrel {
 namespace {
 
-std::string Pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
+using testing::Pad;
+using testing::TypeSheetInputs;
 
 class FlowCaseScreen : public ::testing::Test {
  protected:
@@ -28,11 +27,7 @@ class FlowCaseScreen : public ::testing::Test {
   // Types each input after moving off the description line, then holds Alt
   // so that the case hands the sheet back to the menu bar.
   void TypeAndLeave(FlowCaseId id, const std::vector<std::string>& inputs) {
-    con.Key('\r');
-    for (const std::string& text : inputs) {
-      con.Type(text);
-      con.Key('\r');
-    }
+    TypeSheetInputs(con, inputs);
     con.AltPress();
     RunFlowCase(p, id, keyBuffer);
   }
@@ -208,11 +203,7 @@ TEST(FlowCaseLeave, AltAfterAChangedValueLeavesWithItsResults) {
   const auto typeAndLeave = [](ScriptConsole& con, Program& p,
                                const std::vector<std::string>& inputs) {
     std::string keyBuffer;
-    con.Key('\r');
-    for (const std::string& text : inputs) {
-      con.Type(text);
-      con.Key('\r');
-    }
+    TypeSheetInputs(con, inputs);
     con.Ext(scan::F10);  // Alt by itself, in either kind of terminal
     RunFlowCase(p, FlowCaseId::Liquid, keyBuffer);
     for (int poll = 0; poll < 50 && con.AltDown(); ++poll) con.ReadKeyNow();  // Alt let go

@@ -8,15 +8,14 @@
 #include "app/program.h"
 #include "entry/constants_window.h"
 #include "entry/flow_case.h"
+#include "support/sheet_testing.h"
 #include "ui/script_console.h"
 
 namespace hydrel {
 namespace {
 
-std::string Pad(std::string text, std::size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
+using testing::Pad;
+using testing::TypeSheetInputs;
 
 // Lays out a case's sheet in a unit system and leaves it at once.
 void OpenSheet(ScriptConsole& con, Program& p, FlowCaseId id, int unitSystem) {
@@ -31,11 +30,7 @@ void OpenSheet(ScriptConsole& con, Program& p, FlowCaseId id, int unitSystem) {
 void TypeSheet(ScriptConsole& con, Program& p, FlowCaseId id,
                const std::vector<std::string>& inputs) {
   std::string keyBuffer;
-  con.Key('\r');
-  for (const std::string& text : inputs) {
-    con.Type(text);
-    con.Key('\r');
-  }
+  TypeSheetInputs(con, inputs);
   con.AltPress();
   RunFlowCase(p, id, keyBuffer);
   con.AltRelease();
