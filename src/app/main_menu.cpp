@@ -18,14 +18,6 @@ namespace {
 
 const std::string kEsc = "\x1b";
 
-// Status field A: blank, or the F1 notice while a helped choice is lit.
-constexpr int kStatusNoHelp = 1;
-constexpr int kStatusHelp = 4;
-
-constexpr int kHintAtRest = 1;
-constexpr int kHintNavigate = 2;
-constexpr int kHintAnyKey = 6;
-
 // The work area and hint line cleared when a sheet is left: blue on blue.
 constexpr int kEmptyAreaAttr = 17;
 
@@ -99,10 +91,10 @@ const std::string& MainMenuLoop::HelpFor(int row, int column) const {
 
 void MainMenuLoop::Run() {
   con_.ClearScreen();
-  frame_.ShowStatus(1);
-  frame_.ShowStatus(2);
-  frame_.ShowStatus(3);
-  frame_.ShowHint(kHintAtRest);
+  frame_.ShowStatus(status::kNoHelp);
+  frame_.ShowStatus(status::kPrinter);
+  frame_.ShowStatus(status::kClearC);
+  frame_.ShowHint(hint::kAltForMenus);
   frame_.UpdateClock(clockStamp_);
 
   running_ = true;
@@ -111,19 +103,19 @@ void MainMenuLoop::Run() {
   while (running_) {
     key_ = con_.ReadKeyNow();
     frame_.UpdateClock(clockStamp_);
-    if (con_.AltDown()) frame_.ShowHint(kHintNavigate);
+    if (con_.AltDown()) frame_.ShowHint(hint::kNavigate);
 
     const int chosen = bar_.PollMenuBar(key_, Main());
-    if (key_ == kEsc) frame_.ShowHint(kHintAtRest);
+    if (key_ == kEsc) frame_.ShowHint(hint::kAltForMenus);
 
     if (chosen > -1) {
       column_ = chosen;
       bool reopen = false;
       do {
         RunMainPullDown();
-        frame_.ShowStatus(kStatusNoHelp);
+        frame_.ShowStatus(status::kNoHelp);
         if (key_ == kEsc) {
-          frame_.ShowHint(kHintAtRest);
+          frame_.ShowHint(hint::kAltForMenus);
           CloseMainPullDown();
           reopen = false;
         } else {
@@ -131,7 +123,7 @@ void MainMenuLoop::Run() {
         }
       } while (reopen);
     }
-    if (!key_.empty()) frame_.ShowHint(kHintAtRest);
+    if (!key_.empty()) frame_.ShowHint(hint::kAltForMenus);
   }
 }
 
@@ -141,8 +133,8 @@ void MainMenuLoop::RunMainPullDown() {
   int action = kPullDownOpen;
   do {
     bar_.RunPullDown(Main(), column_, row_, key_, action);
-    frame_.ShowStatus(HelpFor(row_, column_).empty() ? kStatusNoHelp : kStatusHelp);
-    frame_.ShowHint(kHintNavigate);
+    frame_.ShowStatus(HelpFor(row_, column_).empty() ? status::kNoHelp : status::kHelp);
+    frame_.ShowHint(hint::kNavigate);
     frame_.UpdateClock(clockStamp_);
     if (key_ == ExtendedKey(scan::F1)) ShowHelp();
   } while (action != kPullDownFinished);
@@ -236,7 +228,7 @@ void MainMenuLoop::SheetLoop(const MethodChoice& method) {
         chosen = bar_.PollMenuBar(key_, SheetBar());
       } while (chosen == -1 && key_ != kEsc);
       sheet.LeaveSheet = 0;
-      frame_.ShowHint(kHintNavigate);
+      frame_.ShowHint(hint::kNavigate);
     }
 
     if (chosen > -1) {
@@ -245,11 +237,11 @@ void MainMenuLoop::SheetLoop(const MethodChoice& method) {
       continue;
     }
 
-    frame_.ShowHint(kHintAtRest);
+    frame_.ShowHint(hint::kAltForMenus);
     if (method.flowCase) {
       RunFlowCase(p_, *method.flowCase, key_);
     } else {
-      frame_.ShowHint(kHintAnyKey);
+      frame_.ShowHint(hint::kAnyKey);
       ShowMessageLine(con_, kNotAvailable, kMessageNotice, true);
       running_ = false;
     }

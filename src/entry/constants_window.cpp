@@ -25,7 +25,6 @@ constexpr int kLineAttr = 48;    // black on cyan: the lines and the left fields
 constexpr int kFieldAttr = 31;   // bright white on blue: the field being edited
 constexpr int kShadowAttr = 8;   // dark grey on black, characters kept
 constexpr int kDoubleLine = 2;   // DrawBox style
-constexpr int kConstantsHint = 3;
 
 // The screen's normal colours, for the sheet rows the toggle redraws.
 constexpr int kNormalAttr = 31;
@@ -134,7 +133,7 @@ void ChangeConstants(Program& p) {
   const int width = labelWidth + 2 + 4 + static_cast<int>(widest) + 2;
   const int height = count + 1;
 
-  p.frame.ShowHint(kConstantsHint);
+  p.frame.ShowHint(hint::kHighlight);
 
   const int top = (25 - height) / 2;
   const int bottom = top + height;

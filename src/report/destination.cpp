@@ -32,12 +32,6 @@ constexpr int kPromptAttr = 48;   // black on cyan
 constexpr int kNameAttr = 52;     // red on cyan
 constexpr int kWarningAttr = 79;  // bright white on red
 
-constexpr int kHintMenus = 2;
-constexpr int kHintEmpty = 4;
-constexpr int kHintEsc = 5;
-constexpr int kStatusPrinter = 2;
-constexpr int kStatusFile = 5;
-
 constexpr int kListMaxRow = 20;
 constexpr int kNameLength = 8;
 
@@ -119,7 +113,7 @@ void ShowFileFailure(Program& p) {
 // is to be used.
 void AskAboutExistingFile(Program& p, int& fileChoice, float& clockStamp) {
   std::string& destination = p.report.Destination;
-  p.frame.ShowHint(kHintEmpty);
+  p.frame.ShowHint(hint::kEmpty);
   const std::string message = " File " + destination + " exists ";
   const int length = static_cast<int>(message.size());
   const int left = CentredColumn(message.size());
@@ -157,7 +151,7 @@ void AskAboutExistingFile(Program& p, int& fileChoice, float& clockStamp) {
   int maxRow = kListMaxRow;
   modeList.Run(modes, fileChoice, 9, maxRow, lastKey, closeAction, p.scheme);
   p.windows.Window(kExistsWindow, kClose, 0, 0, 0, 0, 0);
-  p.frame.ShowHint(kHintEsc);
+  p.frame.ShowHint(hint::kEscToQuit);
 }
 
 }  // namespace
@@ -189,8 +183,8 @@ int ValidFileName(const std::string& name) {
 void ChooseDestination(Program& p, int row, int col) {
   std::string& destination = p.report.Destination;
   float clockStamp = 0.0f;
-  p.frame.ShowHint(kHintEmpty);
-  p.frame.ShowHint(kHintMenus);
+  p.frame.ShowHint(hint::kEmpty);
+  p.frame.ShowHint(hint::kNavigate);
 
   p.con.SetCursor(row, col);
   p.windows.Window(kListWindow, kOpen, row, col, row + 4, col + 12, 0);
@@ -203,9 +197,9 @@ void ChooseDestination(Program& p, int row, int col) {
     if (target == 1) {
       destination = std::string(kPrinterDestination);
     } else {
-      p.frame.ShowHint(kHintEsc);
+      p.frame.ShowHint(hint::kEscToQuit);
       destination.clear();
-      p.frame.ShowStatus(kStatusFile);
+      p.frame.ShowStatus(status::kFile);
       p.windows.Window(kNameWindow, kOpen, 10, 20, 13, 63, kBoxAttr);
       p.con.PrintAt(kPrompt, 11, 22, kPromptAttr);
       std::string name;
@@ -224,13 +218,13 @@ void ChooseDestination(Program& p, int row, int col) {
           name = TrimName(name);
           if (ValidFileName(name + kExtension) == 0) {
             name.clear();
-            p.frame.ShowHint(kHintEmpty);
+            p.frame.ShowHint(hint::kEmpty);
             p.windows.Window(kInvalidWindow, kOpen, 15, 16, 17, 67, kWarningAttr);
             p.con.PrintAt(kInvalidName, 16, 18, kWarningAttr);
             PlayWarningTune(p.con);
             WaitAnyKey(p, clockStamp);
             p.windows.Window(kInvalidWindow, kClose, 0, 0, 0, 0, 0);
-            p.frame.ShowHint(kHintEsc);
+            p.frame.ShowHint(hint::kEscToQuit);
           }
         }
         if (cancelled) {  // Esc in the name field: the printer
@@ -261,12 +255,12 @@ void ChooseDestination(Program& p, int row, int col) {
     }
   }
 
-  p.frame.ShowStatus(destination == kPrinterDestination ? kStatusPrinter : kStatusFile);
+  p.frame.ShowStatus(destination == kPrinterDestination ? status::kPrinter : status::kFile);
   int closeAction = kListClose;
   int maxRow = kListMaxRow;
   p.listMenu.Run(targets, target, 7, maxRow, lastKey, closeAction, p.scheme);
   p.windows.Window(kListWindow, kClose, 0, 0, 0, 0, 0);
-  p.frame.ShowHint(kHintMenus);
+  p.frame.ShowHint(hint::kNavigate);
 }
 
 }  // namespace hydrel

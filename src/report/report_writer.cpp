@@ -22,7 +22,6 @@ constexpr std::string_view kConstantLeader = "    .... ";
 constexpr int kHeaderLines = 7;
 constexpr int kBlockEndLines = 3;
 constexpr int kConstantCount = 2;
-constexpr int kMenuNavigationHint = 2;
 constexpr const char* kDefaultPrinter = "/dev/lp0";
 
 void AppendLine(std::string& out, std::string_view a, std::string_view b = {},
@@ -161,7 +160,7 @@ void PrintReport(Program& p) {
   }
   const std::string text = ReportText(InputOf(p), printer, report.PageLines);
   const bool written = AppendToDestination(report.Destination, text);
-  p.frame.ShowHint(kMenuNavigationHint);
+  p.frame.ShowHint(hint::kNavigate);
   if (!written) ShowWriteFailure(p);
   p.con.FlushKeys();
 }

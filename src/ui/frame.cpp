@@ -39,12 +39,12 @@ std::string PadTo(std::string text, std::size_t width) {
 
 const char* ScreenFrame::HintText(int n) {
   switch (n) {
-    case 1: return "Hold the [Alt] key down and then press the first letter of the desired menu.";
-    case 2: return "  Use [Arrow] keys to navigate  -  [Enter] to select  -  [Esc] to leave menu";
-    case 3: return "  Use [Arrow] keys to Highlight an Item  -  [Esc] to return";
-    case 5: return "Press [Esc] to Quit";
-    case 6: return "Press Any Key to Continue";
-    default: return "";  // hint 4 is an empty line
+    case hint::kAltForMenus: return "Hold the [Alt] key down and then press the first letter of the desired menu.";
+    case hint::kNavigate: return "  Use [Arrow] keys to navigate  -  [Enter] to select  -  [Esc] to leave menu";
+    case hint::kHighlight: return "  Use [Arrow] keys to Highlight an Item  -  [Esc] to return";
+    case hint::kEscToQuit: return "Press [Esc] to Quit";
+    case hint::kAnyKey: return "Press Any Key to Continue";
+    default: return "";  // hint::kEmpty
   }
 }
 
@@ -66,23 +66,23 @@ void ScreenFrame::ShowStatus(int n) {
   std::string field;
   int col = 1;
   switch (n) {
-    case 1:
+    case status::kNoHelp:
       field = PadTo("", 20);
       break;
-    case 4:
+    case status::kHelp:
       field = " [F1] = Help/Info.  ";
       break;
-    case 2:
+    case status::kPrinter:
       col = 21;
       field = PadTo("Print to PRINTER", 31);
       break;
-    case 5:
+    case status::kFile:
       col = 21;
       // The destination is at most 15 characters; a longer one is cut so
       // that the field never runs into the next one.
       field = PadTo(destination_.empty() ? std::string() : "Print to File - " + destination_, 31);
       break;
-    case 3:
+    case status::kClearC:
     case 6:
       col = 52;
       field = PadTo("", 18);

@@ -7,6 +7,25 @@
 
 namespace hydrel {
 
+// The hints ShowHint draws on row 24.
+namespace hint {
+constexpr int kAltForMenus = 1;  // hold Alt and press a menu's first letter
+constexpr int kNavigate = 2;     // arrows to move, Enter to choose, Esc to leave a menu
+constexpr int kHighlight = 3;    // arrows to light an item, Esc to return
+constexpr int kEmpty = 4;        // a blank hint line
+constexpr int kEscToQuit = 5;
+constexpr int kAnyKey = 6;
+}  // namespace hint
+
+// The fields ShowStatus draws on row 25.
+namespace status {
+constexpr int kNoHelp = 1;       // field A blank
+constexpr int kPrinter = 2;      // field B: the report goes to the printer
+constexpr int kClearC = 3;       // field C blank (6 does the same)
+constexpr int kHelp = 4;         // field A: the F1 notice
+constexpr int kFile = 5;         // field B: the report file's name
+}  // namespace status
+
 class ScreenFrame {
  public:
   // reportDestination is shown by status field 5; it must outlive the frame.
