@@ -76,6 +76,13 @@ void Append(std::string& text, double value, std::string_view mask) {
 
 }  // namespace
 
+void PublishResult(double internalValue, double factor, std::string_view mask, double& value,
+                   std::string& text) {
+  value = InternalToDisplay(internalValue, factor);
+  text.clear();
+  Append(text, value, mask);
+}
+
 std::array<bool, kFlowMaxResults + 1> FailedLoopResults(const FlowCaseDetails& details) {
   std::array<bool, kFlowMaxResults + 1> failed{};
   std::visit(
@@ -191,9 +198,8 @@ void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, doub
   const std::array<bool, kFlowMaxResults + 1> loopFailed = FailedLoopResults(out.details);
   for (int t = 1; t <= n; ++t) {
     const int q = layout.resultQuantity[t];
-    out.ResultValue[t] = InternalToDisplay(internal[t], catalogue.Factor[unitSystem][q]);
-    out.ResultText[t].clear();
-    Append(out.ResultText[t], out.ResultValue[t], catalogue.Mask[unitSystem][q]);
+    PublishResult(internal[t], catalogue.Factor[unitSystem][q], catalogue.Mask[unitSystem][q],
+                  out.ResultValue[t], out.ResultText[t]);
     if (loopFailed[t] || !std::isfinite(internal[t])) flagged[t] = true;
   }
 

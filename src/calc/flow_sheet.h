@@ -72,6 +72,12 @@ struct FlowSheetResults {
 // value (and is flagged only when that is not finite).
 std::array<bool, kFlowMaxResults + 1> FailedLoopResults(const FlowCaseDetails& details);
 
+// One result as a sheet shows it in a unit system: value = internalValue /
+// factor, and text = that value laid into mask, leading blanks removed. The
+// text's storage is reused.
+void PublishResult(double internalValue, double factor, std::string_view mask, double& value,
+                   std::string& text);
+
 // Calculates a complete sheet. sheetValue holds the Imperial input values by
 // sheet line (entries 2..inputLines are read; SheetValue of the sheet);
 // roughnessFt and patmPsi are the constants in internal units; unitSystem

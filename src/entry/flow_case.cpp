@@ -7,7 +7,6 @@
 #include "app/program.h"
 #include "calc/flow_sheet.h"
 #include "entry/sheet_editor.h"
-#include "units/format.h"
 
 namespace hydrel {
 
@@ -91,8 +90,8 @@ void PublishResults(Program& p) {
   const int results = s.Results();
   for (int t = 1; t <= results; ++t) {
     const int line = s.FirstResultRow - s.FirstRow + t;
-    s.ResultValue[t] = InternalToDisplay(s.ResultValue[t], s.Factor[p.UnitSystem][line]);
-    s.ResultText[t] = TrimLeft(FormatValue(s.ResultValue[t], s.Mask[p.UnitSystem][line]));
+    PublishResult(s.ResultValue[t], s.Factor[p.UnitSystem][line], s.Mask[p.UnitSystem][line],
+                  s.ResultValue[t], s.ResultText[t]);
   }
 }
 
