@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "ui/alt_emulation.h"
+#include "ui/mouse_pointer.h"
 #include "ui/screen_buffer.h"
 
 namespace hydrel {
@@ -64,14 +65,11 @@ struct ScriptConsole::Impl {
   std::vector<Note> notes;
 
   // Mouse (driver state).
-  int mouseX = 0, mouseY = 0, buttons = 0;
+  MousePointer mouse, savedMouse;
+  int buttons = 0;
   int presses[3] = {0, 0, 0};
   int pressX[3] = {0, 0, 0}, pressY[3] = {0, 0, 0};
-  int limTop = 1, limLeft = 1, limBottom = kScreenRows, limRight = kScreenCols;
-  int mouseShown = 0;
-  struct Saved {
-    int x, y, top, left, bottom, right, shown;
-  } saved{0, 0, 1, 1, kScreenRows, kScreenCols, 0};
+  int mouseShown = 0, savedShown = 0;
 
   void Count() const {
     if (++callsSinceInput > kHangCalls)
@@ -89,11 +87,6 @@ struct ScriptConsole::Impl {
   }
 
   static int ButtonIndex(int button) { return button == 2 ? 1 : button == 4 ? 2 : 0; }
-
-  void ClampMouse() {
-    mouseX = std::clamp(mouseX, (limLeft - 1) * 8, (limRight - 1) * 8);
-    mouseY = std::clamp(mouseY, (limTop - 1) * 8, (limBottom - 1) * 8);
-  }
 
   void Apply(const Step& step) {
     if (auto* k = std::get_if<KeyStep>(&step)) {
@@ -115,16 +108,14 @@ struct ScriptConsole::Impl {
       trueAltDown = a->down;
     } else if (auto* m = std::get_if<MouseStep>(&step)) {
       if (!options.mouse) return;
-      mouseX = (m->col - 1) * 8;
-      mouseY = (m->row - 1) * 8;
-      ClampMouse();
+      mouse.MoveToCell(m->row, m->col);
       if (m->button != 0) {
         if (m->press) {
           if (!(buttons & m->button)) {
             int i = ButtonIndex(m->button);
             ++presses[i];
-            pressX[i] = mouseX;
-            pressY[i] = mouseY;
+            pressX[i] = mouse.x;
+            pressY[i] = mouse.y;
           }
           buttons |= m->button;
         } else {
@@ -427,8 +418,8 @@ void ScriptConsole::MouseState(int& x, int& y, int& buttons) {
     return;
   }
   if (impl_->buttons != 0) impl_->LoopQuery(impl_->mouseLoop);
-  x = impl_->mouseX;
-  y = impl_->mouseY;
+  x = impl_->mouse.x;
+  y = impl_->mouse.y;
   buttons = impl_->buttons;
 }
 void ScriptConsole::MousePresses(int button, int& count, int& x, int& y, int& buttons) {
@@ -446,27 +437,19 @@ void ScriptConsole::MousePresses(int button, int& count, int& x, int& y, int& bu
 }
 void ScriptConsole::MouseLimit(int top, int left, int bottom, int right) {
   impl_->Count();
-  impl_->limTop = std::clamp(std::min(top, bottom), 1, kScreenRows);
-  impl_->limBottom = std::clamp(std::max(top, bottom), 1, kScreenRows);
-  impl_->limLeft = std::clamp(std::min(left, right), 1, kScreenCols);
-  impl_->limRight = std::clamp(std::max(left, right), 1, kScreenCols);
-  impl_->ClampMouse();
+  impl_->mouse.Limit(top, left, bottom, right);
 }
 void ScriptConsole::MouseSaveState() {
   impl_->Count();
   Impl& m = *impl_;
-  m.saved = {m.mouseX, m.mouseY, m.limTop, m.limLeft, m.limBottom, m.limRight, m.mouseShown};
+  m.savedMouse = m.mouse;
+  m.savedShown = m.mouseShown;
 }
 void ScriptConsole::MouseRestoreState() {
   impl_->Count();
   Impl& m = *impl_;
-  m.mouseX = m.saved.x;
-  m.mouseY = m.saved.y;
-  m.limTop = m.saved.top;
-  m.limLeft = m.saved.left;
-  m.limBottom = m.saved.bottom;
-  m.limRight = m.saved.right;
-  m.mouseShown = m.saved.shown;
+  m.mouse = m.savedMouse;
+  m.mouseShown = m.savedShown;
 }
 
 // ---- Time and sound.

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "ui/alt_emulation.h"
+#include "ui/mouse_pointer.h"
 #include "ui/screen_buffer.h"
 #include "ui/terminal_decoder.h"
 #include "ui/terminal_guard.h"
@@ -122,13 +123,10 @@ struct TerminalConsole::Impl {
   bool discarding = false;
 
   // Mouse (driver state, pixels).
-  int mouseX = 0, mouseY = 0, buttons = 0;
+  MousePointer mouse, savedMouse;
+  int buttons = 0;
   int presses[3] = {0, 0, 0};
   int pressX[3] = {0, 0, 0}, pressY[3] = {0, 0, 0};
-  int limTop = 1, limLeft = 1, limBottom = kScreenRows, limRight = kScreenCols;
-  struct Saved {
-    int x, y, top, left, bottom, right;
-  } savedMouse{0, 0, 1, 1, kScreenRows, kScreenCols};
 
   std::uint64_t bytesWritten = 0;
   Micros lastFrame = 0;
@@ -319,25 +317,18 @@ struct TerminalConsole::Impl {
 
   static int ButtonIndex(int bit) { return bit == 2 ? 1 : bit == 4 ? 2 : 0; }
 
-  void ClampMouse() {
-    mouseX = std::clamp(mouseX, (limLeft - 1) * 8, (limRight - 1) * 8);
-    mouseY = std::clamp(mouseY, (limTop - 1) * 8, (limBottom - 1) * 8);
-  }
-
   void HandleMouse(const InputEvent& e) {
     // Thrown away like keys. The button state stays as it was, so that a drag
     // in progress does not end (and choose) on a screen nobody sees.
     if (tooSmall || discarding) return;
-    mouseX = (std::clamp(e.col, 1, kScreenCols) - 1) * 8;
-    mouseY = (std::clamp(e.row, 1, kScreenRows) - 1) * 8;
-    ClampMouse();
+    mouse.MoveToCell(std::clamp(e.row, 1, kScreenRows), std::clamp(e.col, 1, kScreenCols));
     switch (e.value) {
       case InputEvent::kPress:
         if (!(buttons & e.value2)) {
           int i = ButtonIndex(e.value2);
           ++presses[i];
-          pressX[i] = mouseX;
-          pressY[i] = mouseY;
+          pressX[i] = mouse.x;
+          pressY[i] = mouse.y;
         }
         buttons |= e.value2;
         break;
@@ -725,8 +716,8 @@ void TerminalConsole::MouseState(int& x, int& y, int& buttons) {
     m.Frame(true);
     m.Pump(kQuantumMs);
   }
-  x = m.mouseX;
-  y = m.mouseY;
+  x = m.mouse.x;
+  y = m.mouse.y;
   buttons = m.buttons;
 }
 void TerminalConsole::MousePresses(int button, int& count, int& x, int& y, int& buttons) {
@@ -745,24 +736,15 @@ void TerminalConsole::MousePresses(int button, int& count, int& x, int& y, int& 
 }
 void TerminalConsole::MouseLimit(int top, int left, int bottom, int right) {
   Impl& m = *impl_;
-  m.limTop = std::clamp(std::min(top, bottom), 1, kScreenRows);
-  m.limBottom = std::clamp(std::max(top, bottom), 1, kScreenRows);
-  m.limLeft = std::clamp(std::min(left, right), 1, kScreenCols);
-  m.limRight = std::clamp(std::max(left, right), 1, kScreenCols);
-  m.ClampMouse();
+  m.mouse.Limit(top, left, bottom, right);
 }
 void TerminalConsole::MouseSaveState() {
   Impl& m = *impl_;
-  m.savedMouse = {m.mouseX, m.mouseY, m.limTop, m.limLeft, m.limBottom, m.limRight};
+  m.savedMouse = m.mouse;
 }
 void TerminalConsole::MouseRestoreState() {
   Impl& m = *impl_;
-  m.mouseX = m.savedMouse.x;
-  m.mouseY = m.savedMouse.y;
-  m.limTop = m.savedMouse.top;
-  m.limLeft = m.savedMouse.left;
-  m.limBottom = m.savedMouse.bottom;
-  m.limRight = m.savedMouse.right;
+  m.mouse = m.savedMouse;
 }
 
 // ---- Time and sound.
