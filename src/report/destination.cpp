@@ -23,9 +23,6 @@ constexpr int kInvalidWindow = 3;
 constexpr int kExistsWindow = 2;
 constexpr int kConfirmWindow = 5;
 
-constexpr int kOpen = 1;
-constexpr int kClose = 0;
-
 // Fixed attributes of the dialog.
 constexpr int kBoxAttr = 49;      // blue on cyan
 constexpr int kPromptAttr = 48;   // black on cyan
@@ -117,7 +114,8 @@ void AskAboutExistingFile(Program& p, int& fileChoice, float& clockStamp) {
   const std::string message = " File " + destination + " exists ";
   const int length = static_cast<int>(message.size());
   const int left = CentredColumn(message.size());
-  p.windows.Window(kExistsWindow, kOpen, 15, left, 17, left + length + 2, kWarningAttr);
+  p.windows.Window(kExistsWindow, ScreenWindows::kOpen, 15, left, 17, left + length + 2,
+                   kWarningAttr);
   p.con.PrintAt(message, 16, left + 2, kWarningAttr);
   PlayWarningTune(p.con);
 
@@ -131,13 +129,13 @@ void AskAboutExistingFile(Program& p, int& fileChoice, float& clockStamp) {
   RunPolledList(p, modeList, modes, fileChoice, 9, lastKey, clockStamp);
 
   if (fileChoice == kOverwrite) {
-    p.windows.Window(kConfirmWindow, kOpen, 20, 14, 22, 70, kWarningAttr);
+    p.windows.Window(kConfirmWindow, ScreenWindows::kOpen, 20, 14, 22, 70, kWarningAttr);
     std::string answer = " ";
     do {
       PlayWarningTune(p.con);
       YesNoKey(p, answer, kOverwriteQuestion, kWarningAttr, kWarningAttr, 21, 16, clockStamp);
     } while (answer != "Y" && answer != "N");
-    p.windows.Window(kConfirmWindow, kClose, 0, 0, 0, 0, 0);
+    p.windows.Window(kConfirmWindow, ScreenWindows::kClose, 0, 0, 0, 0, 0);
     if (answer == "Y") {
       int error = 0;
       if (!EmptyFile(destination, error)) ShowFileFailure(p);
@@ -150,7 +148,7 @@ void AskAboutExistingFile(Program& p, int& fileChoice, float& clockStamp) {
   int closeAction = kListClose;
   int maxRow = kListMaxRow;
   modeList.Run(modes, fileChoice, 9, maxRow, lastKey, closeAction, p.scheme);
-  p.windows.Window(kExistsWindow, kClose, 0, 0, 0, 0, 0);
+  p.windows.Window(kExistsWindow, ScreenWindows::kClose, 0, 0, 0, 0, 0);
   p.frame.ShowHint(hint::kEscToQuit);
 }
 
@@ -187,7 +185,7 @@ void ChooseDestination(Program& p, int row, int col) {
   p.frame.ShowHint(hint::kNavigate);
 
   p.con.SetCursor(row, col);
-  p.windows.Window(kListWindow, kOpen, row, col, row + 4, col + 12, 0);
+  p.windows.Window(kListWindow, ScreenWindows::kOpen, row, col, row + 4, col + 12, 0);
   std::vector<std::string> targets = {"", "Printer", "File   "};
   int target = 1;  // always opens on "Printer"
   std::string lastKey;
@@ -200,7 +198,7 @@ void ChooseDestination(Program& p, int row, int col) {
       p.frame.ShowHint(hint::kEscToQuit);
       destination.clear();
       p.frame.ShowStatus(status::kFile);
-      p.windows.Window(kNameWindow, kOpen, 10, 20, 13, 63, kBoxAttr);
+      p.windows.Window(kNameWindow, ScreenWindows::kOpen, 10, 20, 13, 63, kBoxAttr);
       p.con.PrintAt(kPrompt, 11, 22, kPromptAttr);
       std::string name;
       int fileChoice = kCancel;  // first time in a call; then where the user left it
@@ -219,11 +217,11 @@ void ChooseDestination(Program& p, int row, int col) {
           if (ValidFileName(name + kExtension) == 0) {
             name.clear();
             p.frame.ShowHint(hint::kEmpty);
-            p.windows.Window(kInvalidWindow, kOpen, 15, 16, 17, 67, kWarningAttr);
+            p.windows.Window(kInvalidWindow, ScreenWindows::kOpen, 15, 16, 17, 67, kWarningAttr);
             p.con.PrintAt(kInvalidName, 16, 18, kWarningAttr);
             PlayWarningTune(p.con);
             WaitAnyKey(p, clockStamp);
-            p.windows.Window(kInvalidWindow, kClose, 0, 0, 0, 0, 0);
+            p.windows.Window(kInvalidWindow, ScreenWindows::kClose, 0, 0, 0, 0, 0);
             p.frame.ShowHint(hint::kEscToQuit);
           }
         }
@@ -251,7 +249,7 @@ void ChooseDestination(Program& p, int row, int col) {
           chosen = true;
         }
       }
-      p.windows.Window(kNameWindow, kClose, 0, 0, 0, 0, 0);
+      p.windows.Window(kNameWindow, ScreenWindows::kClose, 0, 0, 0, 0, 0);
     }
   }
 
@@ -259,7 +257,7 @@ void ChooseDestination(Program& p, int row, int col) {
   int closeAction = kListClose;
   int maxRow = kListMaxRow;
   p.listMenu.Run(targets, target, 7, maxRow, lastKey, closeAction, p.scheme);
-  p.windows.Window(kListWindow, kClose, 0, 0, 0, 0, 0);
+  p.windows.Window(kListWindow, ScreenWindows::kClose, 0, 0, 0, 0, 0);
   p.frame.ShowHint(hint::kNavigate);
 }
 

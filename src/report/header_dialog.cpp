@@ -56,7 +56,7 @@ void EditReportHeader(Program& p) {
     }
   }
 
-  p.windows.Window(kHeaderWindow, 1, kTop, kLeft, kBottom, kRight, kBoxAttr);
+  p.windows.Window(kHeaderWindow, ScreenWindows::kOpen, kTop, kLeft, kBottom, kRight, kBoxAttr);
   PaintShadow(p, kTop, kLeft, kBottom, kRight, kShadowAttr);
   for (int r = 1; r <= kRows; ++r) {
     p.con.PrintAt(header[r][1] + header[r][2], kTop + r, kLeft + 2, kTextAttr);
@@ -78,7 +78,7 @@ void EditReportHeader(Program& p) {
     }
   }
 
-  p.windows.Window(kHeaderWindow, 0, 0, 0, 0, 0, 0);
+  p.windows.Window(kHeaderWindow, ScreenWindows::kClose, 0, 0, 0, 0, 0);
   PaintShadow(p, kTop, kLeft, kBottom, kRight, kSheetAttr);
 }
 

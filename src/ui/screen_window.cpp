@@ -6,8 +6,6 @@ namespace hydrel {
 namespace {
 
 constexpr int kMaxWindows = 10;
-constexpr int kOpen = 1;
-constexpr int kClose = 0;
 constexpr int kDoubleLine = 2;
 
 std::size_t CellCount(int top, int left, int bottom, int right) {

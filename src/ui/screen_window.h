@@ -11,9 +11,13 @@ namespace hydrel {
 
 class ScreenWindows {
  public:
+  // Window actions; any other action restores the saved cells without closing.
+  static constexpr int kOpen = 1;
+  static constexpr int kClose = 0;
+
   explicit ScreenWindows(Console& console) : con_(console) {}
-  // number 1..10 (0: the window given by the open count); action 1 open,
-  // 0 close, other: restore without closing. Closing with all-zero
+  // number 1..10 (0: the window given by the open count); action kOpen,
+  // kClose, or other: restore without closing. Closing with all-zero
   // coordinates uses the rectangle stored at opening.
   void Window(int number, int action, int top, int left, int bottom, int right, int attr);
   int OpenCount() const { return openCount_; }
