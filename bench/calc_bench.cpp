@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "calc/flow_cases.h"
-#include "calc/flow_sheet.h"
+#include "sheet/flow_sheet.h"
 #include "units/catalogue.h"
 
 namespace hydrel {

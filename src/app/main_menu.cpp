@@ -10,13 +10,12 @@
 #include "report/destination.h"
 #include "report/header_dialog.h"
 #include "report/report_writer.h"
+#include "ui/keys.h"
 #include "ui/message_line.h"
 
 namespace hydrel {
 
 namespace {
-
-const std::string kEsc = "\x1b";
 
 // The work area and hint line cleared when a sheet is left: blue on blue.
 constexpr int kEmptyAreaAttr = 17;
@@ -106,7 +105,7 @@ void MainMenuLoop::Run() {
     if (con_.AltDown()) frame_.ShowHint(hint::kNavigate);
 
     const int chosen = bar_.PollMenuBar(key_, Main());
-    if (key_ == kEsc) frame_.ShowHint(hint::kAltForMenus);
+    if (key_ == keytext::Esc) frame_.ShowHint(hint::kAltForMenus);
 
     if (chosen > -1) {
       column_ = chosen;
@@ -114,7 +113,7 @@ void MainMenuLoop::Run() {
       do {
         RunMainPullDown();
         frame_.ShowStatus(status::kNoHelp);
-        if (key_ == kEsc) {
+        if (key_ == keytext::Esc) {
           frame_.ShowHint(hint::kAltForMenus);
           CloseMainPullDown();
           reopen = false;
@@ -174,7 +173,7 @@ bool MainMenuLoop::ActOnMainChoice() {
       if (row_ == 1) {
         ChangeConstants(p_);
         CloseMainPullDown();
-        return key_ != kEsc;
+        return key_ != keytext::Esc;
       }
       break;
     case main_menu::Units:
@@ -219,15 +218,15 @@ void MainMenuLoop::SheetLoop(const MethodChoice& method) {
   Sheet& sheet = p_.sheet;
   while (running_) {
     int chosen = -1;
-    if (key_ == kEsc) sheet.LeaveSheet = 0;
-    if (sheet.LeaveSheet != 0) {
+    if (key_ == keytext::Esc) sheet.LeaveSheet = LeaveState::Stay;
+    if (sheet.LeaveSheet != LeaveState::Stay) {
       key_.clear();
       do {
         frame_.UpdateClock(clockStamp_);
         key_ = con_.ReadKeyNow();
         chosen = bar_.PollMenuBar(key_, SheetBar());
-      } while (chosen == -1 && key_ != kEsc);
-      sheet.LeaveSheet = 0;
+      } while (chosen == -1 && key_ != keytext::Esc);
+      sheet.LeaveSheet = LeaveState::Stay;
       frame_.ShowHint(hint::kNavigate);
     }
 
@@ -258,7 +257,7 @@ void MainMenuLoop::RunSheetMenu() {
       frame_.UpdateClock(clockStamp_);
     } while (action != kPullDownFinished);
 
-    if (key_ == kEsc) {
+    if (key_ == keytext::Esc) {
       CloseSheetPullDown();
       return;
     }

@@ -5,8 +5,10 @@
 
 #include <string>
 
-#include "entry/sheet.h"
+#include "entry/sheet_desk.h"
+#include "report/report_desk.h"
 #include "report/report_state.h"
+#include "sheet/sheet.h"
 #include "ui/colour_scheme.h"
 #include "ui/console.h"
 #include "ui/frame.h"
@@ -38,6 +40,14 @@ struct Program {
   }
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
+
+  // Each screen below the program takes only the part of the state it uses;
+  // the program hands it over where the screen is called.
+  operator SheetDesk() {
+    return {con, frame, sheet, catalogue, constants, UnitSystem, ValueColumn, ValueWidth};
+  }
+  operator ReportDesk() { return {con, frame, report, sheet, constants, UnitSystem}; }
+  operator DialogDesk() { return {con, frame, windows, listMenu, scheme, report}; }
 
   Console& con;
   ColourScheme scheme;

@@ -34,7 +34,7 @@ int RunInteractive(Console& console) {
   // catalogue with the sheet layout values and the constants.
   auto program = std::make_unique<Program>(console);
   Program& p = *program;
-  p.sheet.InsertMode = 1;  // overwrite
+  p.sheet.InsertMode = TypingMode::Overwrite;
 
   int savedForeground = 7, savedBackground = 0;
   QueryColours(console, savedForeground, savedBackground);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "sheet/rounding.h"
 
 namespace hydrel {
 
@@ -20,10 +21,6 @@ constexpr int kFrameAttr = 28;       // bright red on blue
 constexpr int kPanelTextAttr = 30;   // yellow on blue
 constexpr int kDoubleLine = 2;
 constexpr int kPanelLines = 21;
-
-// Real-to-integer conversion of screen columns: halves go to the even
-// neighbour (the default rounding mode of the FPU).
-int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 // INT: rounds down.
 int Int(double x) { return static_cast<int>(std::floor(x)); }

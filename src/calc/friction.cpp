@@ -9,10 +9,6 @@ constexpr double F(float v) { return static_cast<double>(v); }
 
 }  // namespace
 
-std::string_view RegimeText(FlowRegime regime) {
-  return regime == FlowRegime::Turbulent ? "Turbulent" : "Laminar";
-}
-
 FrictionResult SolveFrictionFactor(double diameterIn, double reynolds, double roughnessFt) {
   FrictionResult r;
   if (reynolds >= 3000) {

@@ -1,14 +1,9 @@
 // Flow regime and Fanning friction factor of a pipe (Colebrook-White).
 #pragma once
 
-#include <string_view>
-
 namespace hydrel {
 
 enum class FlowRegime { Turbulent, Laminar };
-
-// "Turbulent" or "Laminar".
-std::string_view RegimeText(FlowRegime regime);
 
 // A fixed-point iteration on 1/sqrt(f) converges in a handful of rounds for
 // every real pipe; the bound only guards against inputs that are not numbers.

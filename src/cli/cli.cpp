@@ -46,7 +46,7 @@ std::string CaseNamesInline() {
 
 std::string UnitText(int unitSystem, int q) {
   const std::string unit = Trim(StandardCatalogue().Unit[unitSystem][q]);
-  return unit.empty() ? "-" : cli::PcToUtf8(unit);
+  return unit.empty() ? "-" : PcToUtf8(unit);
 }
 
 // A column of the help table: padded to width characters (UTF-8 aware).
@@ -262,7 +262,7 @@ int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     cli::AppendJson(text, names, settings, line);
     out << text << "\n";
   } else {
-    out << cli::PcToUtf8(cli::ReportBlock(names, settings, line));
+    out << PcToUtf8(cli::ReportBlock(names, settings, line));
   }
   return 0;
 }

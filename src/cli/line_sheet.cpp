@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "sheet/code_page.h"
+#include "sheet/mask_layout.h"
+#include "sheet/report_body.h"
+#include "sheet/sheet.h"
 #include "units/entry_rules.h"
 #include "units/format.h"
 
@@ -20,10 +24,6 @@ constexpr CliCase kCases[] = {
 
 // The length of the description field on the sheet.
 constexpr std::size_t kDescriptionWidth = 20;
-
-bool IsTemperature(int q) { return q == qty::Temperature; }
-bool IsGauge(int q) { return q == qty::UpstreamPressureGauge || q == qty::DownstreamPressureGauge; }
-bool IsSigned(int q) { return IsTemperature(q) || IsGauge(q); }
 
 // A plain decimal number: an optional "-", digits and at most one point, at
 // least one digit.
@@ -47,10 +47,9 @@ bool IsPlainNumber(std::string_view t) {
 // are cut (the field takes no more keys), leading zeros dropped; false when
 // the integer part (with its sign) needs more positions than the mask has.
 bool FitToField(std::string_view t, std::string_view mask, std::string& out) {
-  const std::size_t point = mask.find('.');
-  const std::size_t integerPositions = point == std::string_view::npos ? mask.size() : point;
-  const std::size_t fractionPositions =
-      point == std::string_view::npos ? 0 : mask.size() - point - 1;
+  const MaskLayout layout = MaskLayout::Of(mask);
+  const auto integerPositions = static_cast<std::size_t>(layout.integerPositions);
+  const auto fractionPositions = static_cast<std::size_t>(layout.fractionPositions);
   out.clear();
   std::size_t i = 0;
   if (i < t.size() && t[i] == '-') out.push_back(t[i++]);
@@ -94,22 +93,6 @@ std::string DescriptionText(std::string_view text) {
   out.append(kDescriptionWidth - characters, ' ');
   return out;
 }
-
-// U+0080..U+00FF of the PC code page.
-constexpr char16_t kPcHigh[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
-    0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
-    0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
-    0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
-    0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
-    0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
-    0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
-    0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
-    0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
-    0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
-    0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
 
 // Shortest text that reads back as the same double; null when not finite.
 void AppendJsonNumber(std::string& out, double v) {
@@ -251,7 +234,7 @@ std::vector<std::string> ColumnsOf(FlowCaseId id) {
 void NumberCell(std::string& cell, double value, std::string_view mask, bool outside) {
   cell.clear();
   AppendFormattedValue(cell, value, mask, true);
-  if (outside || (!cell.empty() && cell[0] == '%')) cell = kOutsideRange;
+  if (outside || Overflowed(cell)) cell = kOutsideRange;
 }
 
 }  // namespace
@@ -372,7 +355,7 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
     const std::string_view t = entries[i] ? TrimView(*entries[i]) : std::string_view();
     if (t.empty()) {
       // Temperature and gauge pressures may be left blank: they count as 0.
-      if (IsSigned(q)) {
+      if (IsSignedQuantity(q)) {
         kept = "0";
         out.sheetValue[i] = EntryToInternal(0, cat.Factor[u][q]);
       } else {
@@ -384,7 +367,7 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
       out.errors.push_back(name + ": '" + std::string(t) + "' is not a number");
       continue;
     }
-    if (t.front() == '-' && !IsSigned(q)) {
+    if (t.front() == '-' && !IsSignedQuantity(q)) {
       out.errors.push_back(name + ": a negative value is not accepted");
       continue;
     }
@@ -397,7 +380,7 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
     }
     const EntryCheck check =
         CheckEntry(fitted, cat.Mask[kImperial][q], cat.Factor[u][q], cat.Factor[kImperial][q],
-                   IsTemperature(q), IsGauge(q),
+                   IsTemperatureQuantity(q), IsGaugeQuantity(q),
                    settings.constants.DisplayValue[kAtmosphericPressure]);
     if (check.verdict == EntryVerdict::OutsideRange) {
       out.errors.push_back(name + ": Outside Range");
@@ -428,9 +411,7 @@ std::string InputValueText(const CaseNames& names, const LineSettings& settings,
   // The entry as the sheet keeps it, in the unit system it was typed in, as
   // the printed report shows an input line.
   const int q = names.layout->lineQuantity[i];
-  const int u = settings.unitSystem;
-  const Catalogue& cat = *settings.catalogue;
-  return TrimLeft(FormatValue(line.entered[i], cat.Mask[u][q]));
+  return ReportValueText(line.entered[i], settings.catalogue->Mask[settings.unitSystem][q]);
 }
 
 std::string ReportBlock(const CaseNames& names, const LineSettings& settings,
@@ -438,18 +419,25 @@ std::string ReportBlock(const CaseNames& names, const LineSettings& settings,
   const FlowCaseLayout& layout = *names.layout;
   const Catalogue& cat = *settings.catalogue;
   const int u = settings.unitSystem;
-  std::string out;
-  out += cat.Line[u][layout.lineQuantity[1]] + " " + line.sheetText[1] + "\n";
-  for (int i = 2; i <= layout.inputLines; ++i) {
-    out += cat.Line[u][layout.lineQuantity[i]] + " " + InputValueText(names, settings, line, i) + "\n";
+  SheetSnapshot sheet;
+  sheet.inputLines = layout.inputLines;
+  sheet.results = layout.results;
+  sheet.constants = &settings.constants;
+  sheet.description = line.sheetText[1];
+  for (int i = 1; i <= layout.inputLines; ++i) {
+    const int q = layout.lineQuantity[i];
+    sheet.lineText[i] = cat.Line[u][q];
+    sheet.inputMask[i] = cat.Mask[u][q];
+    sheet.inputValue[i] = line.entered[i];
   }
-  for (int k = kRoughness; k <= kAtmosphericPressure; ++k) {
-    out += settings.constants.Label[k] + "    .... " +
-           FormatValue(settings.constants.DisplayValue[k], settings.constants.Mask[k]) + "\n";
-  }
-  out += "\n";
   for (int t = 1; t <= layout.results; ++t) {
-    out += cat.Line[u][layout.resultQuantity[t]] + " " + line.sheet.ResultText[t] + "\n";
+    sheet.lineText[layout.ResultLine(t)] = cat.Line[u][layout.resultQuantity[t]];
+    sheet.resultText[t] = line.sheet.ResultText[t];
+  }
+  std::string out;
+  for (const std::string& text : ReportBody(sheet)) {
+    out += text;
+    out += '\n';
   }
   return out;
 }
@@ -577,7 +565,7 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
     case FlowCaseId::IsothermalDownstream:
       if (r.choked) {
         for (int t = 0; t < 3; ++t) cells[t].clear();
-        cells[3] = "Sonic velocity either :- Reduce Flowrate or, Increase Diameter";
+        cells[3] = ChokedAdviceLine();
         break;
       }
       for (int t = 1; t <= 3; ++t) NumberCell(cells[t - 1], r.ResultValue[t], mask(t), r.outsideRange[t]);
@@ -600,28 +588,6 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
       break;
     }
   }
-}
-
-std::string PcToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-      continue;
-    }
-    const char16_t u = kPcHigh[c - 0x80];
-    if (u < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-  }
-  return out;
 }
 
 }  // namespace hydrel::cli

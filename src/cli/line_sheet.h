@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/flow_sheet.h"
+#include "sheet/code_page.h"
+#include "sheet/flow_sheet.h"
 #include "units/catalogue.h"
 #include "units/constants.h"
 
@@ -94,8 +95,5 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
 
 // A JSON string literal of s (UTF-8 passed through, control characters escaped).
 void AppendJsonString(std::string& out, std::string_view s);
-
-// PC code page text (the catalogue's) to UTF-8.
-std::string PcToUtf8(std::string_view text);
 
 }  // namespace hydrel::cli

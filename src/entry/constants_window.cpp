@@ -2,15 +2,15 @@
 #include "entry/constants_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
 #include "entry/field_editor.h"
 #include "entry/sheet_editor.h"
+#include "sheet/mask_layout.h"
+#include "sheet/rounding.h"
 #include "units/entry_rules.h"
 #include "units/format.h"
 
@@ -29,15 +29,9 @@ constexpr int kDoubleLine = 2;   // DrawBox style
 // The screen's normal colours, for the sheet rows the toggle redraws.
 constexpr int kNormalAttr = 31;
 
-int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
-
 std::string PadTo(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
-}
-
-bool Overflowed(std::string_view formatted) {
-  return !formatted.empty() && formatted.front() == '%';
 }
 
 // A number the way a field that has been left shows it: no trailing zeros
@@ -65,7 +59,7 @@ Move MoveOf(std::string_view key) {
 
 }  // namespace
 
-void EditConstantFields(Program& p, int topFieldRow, int bottomFieldRow, int fieldColumn) {
+void EditConstantFields(const SheetDesk& p, int topFieldRow, int bottomFieldRow, int fieldColumn) {
   Constants& c = p.constants;
   const int count = bottomFieldRow - topFieldRow + 1;
   if (count < 1) return;
@@ -97,7 +91,7 @@ void EditConstantFields(Program& p, int topFieldRow, int bottomFieldRow, int fie
       if (move == Move::None) field.HandleKey(key);  // other keys are ignored
     }
     // ReadKey marks the sheet as left when it saw Alt; nothing is left here.
-    p.sheet.LeaveSheet = 0;
+    p.sheet.LeaveSheet = LeaveState::Stay;
 
     // Commit: no limit test and no refusal; a zero leaves the field empty.
     // A field the user did not change keeps its constant exactly: its text
@@ -118,7 +112,7 @@ void EditConstantFields(Program& p, int topFieldRow, int bottomFieldRow, int fie
   }
 }
 
-void ChangeConstants(Program& p) {
+void ChangeConstants(const SheetDesk& p) {
   Console& con = p.con;
   Constants& c = p.constants;
 
@@ -167,7 +161,7 @@ void ChangeConstants(Program& p) {
   p.sheet.LastKey = std::string(keytext::Esc);
 }
 
-void ToggleUnits(Program& p) {
+void ToggleUnits(const SheetDesk& p) {
   Sheet& s = p.sheet;
   const int from = p.UnitSystem;
   const int to = from + 1 > kMetric ? kImperial : from + 1;

@@ -1,27 +1,27 @@
 // The "Change Constants" window and the sheet's "Toggle Units".
 #pragma once
 
-namespace hydrel {
+#include "entry/sheet_desk.h"
 
-struct Program;
+namespace hydrel {
 
 /// The pop-up window over the screen in which the roughness and the
 /// atmospheric pressure are edited in the current unit system. Esc is the
 /// only way out and keeps every edit; the internal values follow the edited
 /// ones when the window closes. Returns with p.sheet.LastKey holding Esc.
-void ChangeConstants(Program& p);
+void ChangeConstants(const SheetDesk& p);
 
 /// The window's field editor: one unsigned field per constant, on the rows
 /// topFieldRow..bottomFieldRow at fieldColumn. Every move key commits the
 /// field into p.constants.DisplayValue (no commit is ever refused); returns
 /// once Esc has been committed. The Alt key does nothing here.
-void EditConstantFields(Program& p, int topFieldRow, int bottomFieldRow, int fieldColumn);
+void EditConstantFields(const SheetDesk& p, int topFieldRow, int bottomFieldRow, int fieldColumn);
 
 /// Switches the unit system and converts every input line of the open sheet
 /// (p.sheet.FirstRow..LastInputRow) to it, redrawing the line texts and
 /// values; then converts the constants. The description line, the result
 /// rows and SheetValue are left alone: the flow case recomputes them when it
 /// runs again.
-void ToggleUnits(Program& p);
+void ToggleUnits(const SheetDesk& p);
 
 }  // namespace hydrel

@@ -98,39 +98,19 @@ Aligned AlignTracked(std::string_view raw, const MaskLayout& layout, FieldKind k
 
 }  // namespace
 
-MaskLayout MaskLayout::Of(std::string_view mask) {
-  MaskLayout layout;
-  layout.length = static_cast<int>(mask.size());
-  const std::size_t dot = mask.find('.');
-  if (dot == std::string_view::npos) {
-    layout.integerPositions = layout.length;
-  } else {
-    layout.pointIndex = static_cast<int>(dot);
-    layout.integerPositions = static_cast<int>(dot);
-    layout.fractionPositions = layout.length - layout.pointIndex - 1;
-  }
-  return layout;
-}
-
-std::string BlankTemplate(std::string_view mask) {
-  std::string blank(mask);
-  std::replace(blank.begin(), blank.end(), '#', ' ');
-  return blank;
-}
-
 std::string AlignField(std::string_view text, const MaskLayout& layout, FieldKind kind) {
   return AlignTracked(text, layout, kind, -1).text;
 }
 
-void ApplyCursorShape(Console& console, int insertMode) {
-  if (insertMode == kInsert) {
+void ApplyCursorShape(Console& console, TypingMode insertMode) {
+  if (insertMode == TypingMode::Insert) {
     console.SetCursorShape(10, 13);
   } else {
     console.SetCursorShape(13, 13);
   }
 }
 
-FieldEditor::FieldEditor(Console& console, int& insertMode)
+FieldEditor::FieldEditor(Console& console, TypingMode& insertMode)
     : con_(console), insert_mode_(insertMode) {}
 
 void FieldEditor::SetUp(std::string_view text, std::string_view mask, FieldKind kind, int row,
@@ -226,7 +206,7 @@ void FieldEditor::End() {
 void FieldEditor::ToggleInsert() {
   untouched_ = false;
   EndTransientStates();
-  insert_mode_ = -insert_mode_;
+  insert_mode_ = insert_mode_ == TypingMode::Insert ? TypingMode::Overwrite : TypingMode::Insert;
   ApplyCursorShape(con_, insert_mode_);
   con_.ShowCursor(true);
 }
@@ -359,7 +339,7 @@ void FieldEditor::TypeDecimalPoint() {
 
 bool FieldEditor::Put(char c) {
   const bool numeric = IsNumeric();
-  const bool overwrite = insert_mode_ != kInsert || (numeric && text_[cursor_] == ' ');
+  const bool overwrite = insert_mode_ != TypingMode::Insert || (numeric && text_[cursor_] == ' ');
   std::string raw = text_.substr(0, cursor_);
   raw.push_back(c);
   if (overwrite) {

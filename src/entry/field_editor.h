@@ -19,36 +19,13 @@
 #include <string>
 #include <string_view>
 
+#include "sheet/mask_layout.h"
+#include "sheet/sheet.h"
+#include "ui/keys.h"
+
 namespace hydrel {
 
 class Console;
-
-// Key texts as ReadKey produces them: one character, or "0" and the scan
-// code's character for an extended key.
-namespace keytext {
-inline constexpr std::string_view Up = "0H", Down = "0P", Left = "0K", Right = "0M";
-inline constexpr std::string_view Home = "0G", End = "0O", PgUp = "0I", PgDn = "0Q";
-inline constexpr std::string_view Del = "0S", Ins = "0R", F1 = "0;";
-inline constexpr std::string_view Enter = "\r", Backspace = "\b", Esc = "\x1b";
-}  // namespace keytext
-
-// InsertMode values (shared by every numeric field of the run).
-inline constexpr int kOverwrite = 1;
-inline constexpr int kInsert = -1;
-
-// Where the digits of a display mask go ("#" digit position, at most one ".").
-struct MaskLayout {
-  int length = 0;             // characters in the mask
-  int pointIndex = -1;        // 0-based index of "." in the mask, -1 when it has none
-  int integerPositions = 0;   // characters before the ".", or the whole mask
-  int fractionPositions = 0;  // characters after the ".", or 0
-
-  bool HasPoint() const { return pointIndex >= 0; }
-  static MaskLayout Of(std::string_view mask);
-};
-
-// The mask with every "#" replaced by a blank, so that only the point shows.
-std::string BlankTemplate(std::string_view mask);
 
 enum class FieldKind {
   Text,      // free text (the line description): any character " " to "~"
@@ -64,13 +41,13 @@ enum class FieldKind {
 std::string AlignField(std::string_view text, const MaskLayout& layout, FieldKind kind);
 
 // Scan lines of the text cursor: 10..13 in insert mode, 13..13 in overwrite.
-void ApplyCursorShape(Console& console, int insertMode);
+void ApplyCursorShape(Console& console, TypingMode insertMode);
 
 class FieldEditor {
  public:
-  // insertMode is the run's shared InsertMode (1 overwrite, -1 insert); Ins
-  // toggles it here for every field editor.
-  FieldEditor(Console& console, int& insertMode);
+  // insertMode is the run's shared InsertMode; Ins toggles it here for
+  // every field editor.
+  FieldEditor(Console& console, TypingMode& insertMode);
 
   // Starts editing a field at (row, column), the field's first column;
   // cursorColumn is the screen column the cursor starts on. text is aligned
@@ -136,7 +113,7 @@ class FieldEditor {
   void EndTransientStates() { full_ = false; point_ended_ = false; }
 
   Console& con_;
-  int& insert_mode_;
+  TypingMode& insert_mode_;
   std::string mask_;
   MaskLayout layout_;
   FieldKind kind_ = FieldKind::Text;

@@ -2,11 +2,9 @@
 // quantity per sheet row, and the edit-and-calculate loop around EditSheet.
 #include "entry/flow_case.h"
 
-#include <cmath>
-
-#include "app/program.h"
-#include "calc/flow_sheet.h"
 #include "entry/sheet_editor.h"
+#include "sheet/flow_sheet.h"
+#include "sheet/rounding.h"
 
 namespace hydrel {
 
@@ -24,12 +22,8 @@ constexpr char kBottomRight = static_cast<char>(188);
 constexpr char kVertical = static_cast<char>(186);
 constexpr char kHorizontal = static_cast<char>(205);
 
-// Screen columns computed from text lengths round halves to the even
-// neighbour (the default IEEE rounding mode).
-int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
-
 // Calculates the case from SheetValue and shows its results on the sheet.
-void Calculate(Program& p, FlowCaseId id, FlowSheetResults& calculated) {
+void Calculate(const SheetDesk& p, FlowCaseId id, FlowSheetResults& calculated) {
   Sheet& s = p.sheet;
   CalculateFlowSheet(id, s.Value, p.constants.RoughnessConstant(),
                      p.constants.AtmosphericPressureConstant(), p.UnitSystem, p.catalogue,
@@ -45,7 +39,7 @@ void Calculate(Program& p, FlowCaseId id, FlowSheetResults& calculated) {
 
 }  // namespace
 
-void DrawDoubleBox(Program& p, int leftColumn, int rightColumn, int topRow, int bottomRow) {
+void DrawDoubleBox(const SheetDesk& p, int leftColumn, int rightColumn, int topRow, int bottomRow) {
   Console& con = p.con;
   con.PrintAt(std::string(1, kTopLeft), topRow, leftColumn, kNormalAttr);
   con.PrintAt(std::string(1, kTopRight), topRow, rightColumn, kNormalAttr);
@@ -64,7 +58,7 @@ void DrawDoubleBox(Program& p, int leftColumn, int rightColumn, int topRow, int 
   }
 }
 
-void DrawSheetFrame(Program& p, const std::string& title) {
+void DrawSheetFrame(const SheetDesk& p, const std::string& title) {
   // The inner box gives the rule under the title; the outer box drawn over it
   // turns the rule's ends into plain sides, so one frame with a cross rule
   // on row 4 remains.
@@ -74,9 +68,10 @@ void DrawSheetFrame(Program& p, const std::string& title) {
   p.con.PrintAt(title, 3, column, kNormalAttr);
 }
 
-void AddSheetLine(Program& p, int& row, int quantity, int firstRow) {
+void AddSheetLine(const SheetDesk& p, int& row, int quantity, int firstRow) {
   p.con.PrintAt(p.catalogue.Line[p.UnitSystem][quantity], row, 4, kNormalAttr);
   const int line = row - firstRow + 1;
+  p.sheet.Quantity[line] = quantity;
   for (int u = kImperial; u <= kMetric; ++u) {
     p.sheet.Line[u][line] = p.catalogue.Line[u][quantity];
     p.sheet.Mask[u][line] = p.catalogue.Mask[u][quantity];
@@ -85,17 +80,7 @@ void AddSheetLine(Program& p, int& row, int quantity, int firstRow) {
   ++row;
 }
 
-void PublishResults(Program& p) {
-  Sheet& s = p.sheet;
-  const int results = s.Results();
-  for (int t = 1; t <= results; ++t) {
-    const int line = s.FirstResultRow - s.FirstRow + t;
-    PublishResult(s.ResultValue[t], s.Factor[p.UnitSystem][line], s.Mask[p.UnitSystem][line],
-                  s.ResultValue[t], s.ResultText[t]);
-  }
-}
-
-void RunFlowCase(Program& p, FlowCaseId id, std::string& keyBuffer) {
+void RunFlowCase(const SheetDesk& p, FlowCaseId id, std::string& keyBuffer) {
   const FlowCaseLayout& layout = FlowCaseLayoutOf(id);
   Sheet& s = p.sheet;
 
@@ -114,22 +99,22 @@ void RunFlowCase(Program& p, FlowCaseId id, std::string& keyBuffer) {
   s.LastResultRow = row - 1;
 
   int valueColumn = p.ValueColumn;
-  s.LeaveSheet = 0;
+  s.LeaveSheet = LeaveState::Stay;
   keyBuffer.clear();
 
   // Kept across calculations so that a calculation allocates nothing new.
   FlowSheetResults calculated;
-  while (s.LeaveSheet != -1) {
+  while (s.LeaveSheet != LeaveState::ToMenuBar) {
     EditSheet(p, valueColumn);
-    if (s.LeaveSheet != 0) {
+    if (s.LeaveSheet != LeaveState::Stay) {
       // Typing on the sheet cleared the results; a sheet left complete gets
       // them back before the menu bar can print them. SheetCommand stays
       // "y", so entering the sheet again calculates the same results at once.
-      if (s.Command == "y") Calculate(p, id, calculated);
+      if (s.Command == SheetCommand::Calculate) Calculate(p, id, calculated);
       return;
     }
-    if (s.Command == "y") Calculate(p, id, calculated);
-    s.Command = "n";
+    if (s.Command == SheetCommand::Calculate) Calculate(p, id, calculated);
+    s.Command = SheetCommand::Wait;
   }
 }
 

@@ -5,17 +5,15 @@
 #include <string>
 
 #include "calc/flow_case_id.h"
+#include "entry/sheet_desk.h"
 
 namespace hydrel {
 
-struct Program;
-
-void DrawDoubleBox(Program& p, int leftColumn, int rightColumn, int topRow, int bottomRow);
-void DrawSheetFrame(Program& p, const std::string& title);
-void AddSheetLine(Program& p, int& row, int quantity, int firstRow);
-void PublishResults(Program& p);
-// Runs the case until the user leaves its sheet (LeaveSheet = -1);
+void DrawDoubleBox(const SheetDesk& p, int leftColumn, int rightColumn, int topRow, int bottomRow);
+void DrawSheetFrame(const SheetDesk& p, const std::string& title);
+void AddSheetLine(const SheetDesk& p, int& row, int quantity, int firstRow);
+// Runs the case until the user leaves its sheet (LeaveSheet is ToMenuBar);
 // keyBuffer is emptied.
-void RunFlowCase(Program& p, FlowCaseId id, std::string& keyBuffer);
+void RunFlowCase(const SheetDesk& p, FlowCaseId id, std::string& keyBuffer);
 
 }  // namespace hydrel

@@ -1,15 +1,17 @@
 // The data-entry sheet editor: one highlighted field moves from row to row;
 // a field is checked and kept each time it is left, and the editor returns as
-// soon as every input is present (SheetCommand "y") or the user holds Alt
-// (LeaveSheet -1).
+// soon as every input is present (SheetCommand Calculate) or the user holds
+// Alt (LeaveSheet ToMenuBar).
 #include "entry/sheet_editor.h"
 
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
 #include "entry/field_editor.h"
+#include "sheet/flow_sheet.h"
+#include "sheet/mask_layout.h"
+#include "ui/keys.h"
 #include "units/catalogue.h"
 #include "units/entry_rules.h"
 #include "units/format.h"
@@ -26,22 +28,14 @@ constexpr int kMessageColumn = 62;
 constexpr int kMessageWidth = 16;
 constexpr int kLineTextColumn = 4;
 
-const std::string& LineText(const Program& p, int line) {
+const std::string& LineText(const SheetDesk& p, int line) {
   return p.sheet.Line[p.UnitSystem][line];
 }
 
-bool IsTemperatureLine(const Program& p, int line) {
-  return std::string_view(LineText(p, line)).starts_with("Temperature");
-}
-
-bool IsGaugeLine(const Program& p, int line) {
-  return LineText(p, line).find("gauge") != std::string::npos;
-}
-
-FieldKind KindOf(const Program& p, int line) {
+FieldKind KindOf(const Sheet& s, int line) {
   if (line == 1) return FieldKind::Text;
-  return IsTemperatureLine(p, line) || IsGaugeLine(p, line) ? FieldKind::Signed
-                                                            : FieldKind::Unsigned;
+  return s.IsTemperatureLine(line) || s.IsGaugeLine(line) ? FieldKind::Signed
+                                                          : FieldKind::Unsigned;
 }
 
 // The last screen row that may hold an input: the sheet tables have room for
@@ -62,7 +56,7 @@ bool IsTypedCharacter(std::string_view key) {
   return key.size() == 1 && key[0] >= ' ' && key[0] <= '~';
 }
 
-void ClearResults(Program& p, int cursorColumn) {
+void ClearResults(const SheetDesk& p, int cursorColumn) {
   Sheet& s = p.sheet;
   const int results = std::min(s.Results(), kMaxResults);
   for (int r = 1; r <= results; ++r) s.ResultText[r].clear();
@@ -78,23 +72,23 @@ struct Pass {
 // Checks the number of the current (numeric) field when it is left: cleans
 // it, tests the limits and shows the refusal message. Returns the cleaned
 // number ("" when refused).
-std::string CheckField(Program& p, const FieldEditor& field, int line) {
+std::string CheckField(const SheetDesk& p, const FieldEditor& field, int line) {
   Sheet& s = p.sheet;
   p.con.ShowCursor(false);
   p.con.SetCursor(s.CurrentRow, kMessageColumn);
   const EntryCheck check =
       CheckEntry(field.Text(), s.Mask[kImperial][line], s.Factor[p.UnitSystem][line],
-                 s.Factor[kImperial][line], IsTemperatureLine(p, line), IsGaugeLine(p, line),
+                 s.Factor[kImperial][line], s.IsTemperatureLine(line), s.IsGaugeLine(line),
                  p.constants.DisplayValue[kAtmosphericPressure]);
   switch (check.verdict) {
     case EntryVerdict::Accepted:
       s.FieldRejected = false;
       return check.cleaned;
     case EntryVerdict::OutsideRange:
-      p.con.PrintAt("Outside Range", s.CurrentRow, kMessageColumn, kResultAttr);
+      p.con.PrintAt(kOutsideRange, s.CurrentRow, kMessageColumn, kResultAttr);
       break;
     case EntryVerdict::InvalidInput:
-      p.con.PrintAt("Invalid Input", s.CurrentRow, kMessageColumn, kResultAttr);
+      p.con.PrintAt(kInvalidInput, s.CurrentRow, kMessageColumn, kResultAttr);
       break;
   }
   s.FieldRejected = true;
@@ -103,9 +97,9 @@ std::string CheckField(Program& p, const FieldEditor& field, int line) {
 
 // Leaves the current field: checks it, shows it as a left field and keeps it
 // in SheetText. Returns whether it was accepted.
-bool CommitField(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
+bool CommitField(const SheetDesk& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
   Sheet& s = p.sheet;
-  s.Command = "y";
+  s.Command = SheetCommand::Calculate;
   pass.committed = true;
   const int line = s.LineOf(s.CurrentRow);
   const MaskLayout& layout = field.Layout();
@@ -142,18 +136,18 @@ bool CommitField(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) 
   // not make the sheet incomplete: without this the sheet would calculate
   // with a value the user never gave. The next commit of the blank field
   // passes and asks for the calculation.
-  if (s.FieldRejected) s.Command = "n";
+  if (s.FieldRejected) s.Command = SheetCommand::Wait;
   return !s.FieldRejected;
 }
 
-void SetUpField(Program& p, FieldEditor& field, int cursorColumn) {
+void SetUpField(const SheetDesk& p, FieldEditor& field, int cursorColumn) {
   Sheet& s = p.sheet;
   const int line = s.LineOf(s.CurrentRow);
   const std::string& mask = s.Mask[p.UnitSystem][line];
   std::string text = s.Text[line];
   // A zero or missing number shows as an empty field with its point.
   if (text.empty() || (line != 1 && TextValue(text) == 0)) text = BlankTemplate(mask);
-  field.SetUp(text, mask, KindOf(p, line), s.CurrentRow, p.ValueColumn, cursorColumn, kEditAttr,
+  field.SetUp(text, mask, KindOf(s, line), s.CurrentRow, p.ValueColumn, cursorColumn, kEditAttr,
               /*untouched=*/line != 1);
   field.Draw();
   ApplyCursorShape(p.con, s.InsertMode);
@@ -167,7 +161,7 @@ void MoveRow(Sheet& s, int step) {
   if (s.CurrentRow > last) s.CurrentRow = s.FirstRow;
 }
 
-void HandleKey(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
+void HandleKey(const SheetDesk& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
   Sheet& s = p.sheet;
   const std::string key = s.LastKey;
   const int line = s.LineOf(s.CurrentRow);
@@ -184,7 +178,7 @@ void HandleKey(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
   if (IsAltKey(key)) return;
 
   // Every other key cancels a pending commit.
-  s.Command = "n";
+  s.Command = SheetCommand::Wait;
   pass.committed = false;
   if (IsTypedCharacter(key) && line != 1) ClearResults(p, cursorColumn);
   field.HandleKey(key);
@@ -194,12 +188,12 @@ void HandleKey(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
 // Counts the inputs that still miss a number; a temperature or gauge
 // pressure may stay blank (it reads as 0). When none is missing, every input
 // is converted to internal (Imperial) units.
-bool SheetComplete(Program& p) {
+bool SheetComplete(const SheetDesk& p) {
   Sheet& s = p.sheet;
   const int lines = std::min(s.InputLines(), kMaxInputLines);
   int missing = 0;
   for (int line = 2; line <= lines; ++line) {
-    if (IsTemperatureLine(p, line) || IsGaugeLine(p, line)) continue;
+    if (s.IsTemperatureLine(line) || s.IsGaugeLine(line)) continue;
     if (TextValue(s.Text[line]) == 0) ++missing;
   }
   if (missing > 0) return false;
@@ -211,9 +205,9 @@ bool SheetComplete(Program& p) {
 
 }  // namespace
 
-void ReadKey(Program& p, std::string& keyText) {
+void ReadKey(const SheetDesk& p, std::string& keyText) {
   Sheet& s = p.sheet;
-  s.LeaveSheet = 0;
+  s.LeaveSheet = LeaveState::Stay;
   keyText.clear();
   float stamp = 0.0f;  // redraws the clock at once, then once a second
   for (;;) {
@@ -222,7 +216,7 @@ void ReadKey(Program& p, std::string& keyText) {
     // this loop does not spin.
     keyText = p.con.ReadKeyNow();
     if (p.con.AltDown()) {
-      s.LeaveSheet = -1;
+      s.LeaveSheet = LeaveState::ToMenuBar;
       break;
     }
     if (!keyText.empty()) break;
@@ -230,7 +224,7 @@ void ReadKey(Program& p, std::string& keyText) {
   if (keyText.size() == 2) keyText[0] = '0';
 }
 
-void ShowResults(Program& p) {
+void ShowResults(const SheetDesk& p) {
   Sheet& s = p.sheet;
   for (int r = s.FirstResultRow; r <= s.LastResultRow; ++r) {
     const int number = r - s.FirstResultRow + 1;
@@ -240,8 +234,8 @@ void ShowResults(Program& p) {
     p.con.PrintAt(LineText(p, line), r, kLineTextColumn, kLeftAttr);
     std::string t = s.ResultText[number].substr(0, std::max(p.ValueWidth, 0));
     // A number too wide for its mask comes back from the formatter marked "%".
-    if (!t.empty() && t[0] == '%') {
-      t = "Outside Range";
+    if (Overflowed(t)) {
+      t = kOutsideRange;
       s.ResultText[number] = t;
     }
     t.resize(std::max<std::size_t>(t.size(), std::max(p.ValueWidth, 0)), ' ');
@@ -249,9 +243,9 @@ void ShowResults(Program& p) {
   }
 }
 
-void EditSheet(Program& p, int& cursorColumn) {
+void EditSheet(const SheetDesk& p, int& cursorColumn) {
   Sheet& s = p.sheet;
-  s.LeaveSheet = 0;
+  s.LeaveSheet = LeaveState::Stay;
   FieldEditor field(p.con, s.InsertMode);
   for (;;) {
     if (s.CurrentRow < s.FirstRow || s.CurrentRow > LastEditableRow(s)) s.CurrentRow = s.FirstRow;
@@ -262,26 +256,26 @@ void EditSheet(Program& p, int& cursorColumn) {
       pass.committed = false;
       p.con.SetCursor(s.CurrentRow, cursorColumn);
       p.con.ShowCursor(true);
-      if (s.Command == "y") break;  // complete on entry: calculate without a key
+      if (s.Command == SheetCommand::Calculate) break;  // complete on entry: calculate without a key
       ReadKey(p, s.LastKey);
       if (s.LineOf(s.CurrentRow) != 1) {
         p.con.PrintAt(std::string(kMessageWidth, ' '), s.CurrentRow, kMessageColumn, kEraseAttr);
       }
       // ReadKey's own sighting of Alt counts too: a release in between must
       // not leave the sheet without the field committed.
-      const bool alt_held = s.LeaveSheet == -1 || p.con.AltDown();
+      const bool alt_held = s.LeaveSheet == LeaveState::ToMenuBar || p.con.AltDown();
       if (alt_held && CommitField(p, field, cursorColumn, pass)) {
-        s.LeaveSheet = -1;
+        s.LeaveSheet = LeaveState::ToMenuBar;
         break;
       }
       // A refused Alt commit: the key just read is handled like any other.
       HandleKey(p, field, cursorColumn, pass);
-      if (s.Command == "y" || pass.committed || s.LeaveSheet != 0) break;
+      if (s.Command == SheetCommand::Calculate || pass.committed || s.LeaveSheet != LeaveState::Stay) break;
     }
 
-    if (s.Command == "y" && !SheetComplete(p)) s.Command = "n";
-    if (s.Command == "n") ClearResults(p, cursorColumn);
-    if (s.Command == "y" || s.LeaveSheet == -1) return;
+    if (s.Command == SheetCommand::Calculate && !SheetComplete(p)) s.Command = SheetCommand::Wait;
+    if (s.Command == SheetCommand::Wait) ClearResults(p, cursorColumn);
+    if (s.Command == SheetCommand::Calculate || s.LeaveSheet == LeaveState::ToMenuBar) return;
   }
 }
 

@@ -4,19 +4,19 @@
 
 #include <string>
 
-namespace hydrel {
+#include "entry/sheet_desk.h"
 
-struct Program;
+namespace hydrel {
 
 // Runs the sheet with the row bounds in p.sheet. cursorColumn is the flow
 // case's value column (set to ValueColumn before the first call).
-void EditSheet(Program& p, int& cursorColumn);
+void EditSheet(const SheetDesk& p, int& cursorColumn);
 // Draws every result row from SheetLine and ResultText.
-void ShowResults(Program& p);
+void ShowResults(const SheetDesk& p);
 // Waits for one key as key text ("0" + scan code for an extended key),
 // keeping the status-line clock current. Stops at once with LeaveSheet -1
 // when the Alt key is held (the key text is then whatever key was taken at
 // that moment, usually none); otherwise LeaveSheet is 0.
-void ReadKey(Program& p, std::string& keyText);
+void ReadKey(const SheetDesk& p, std::string& keyText);
 
 }  // namespace hydrel

@@ -1,13 +1,13 @@
 #include "report/destination.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "report/report_files.h"
 #include "report/report_writer.h"
+#include "sheet/rounding.h"
 #include "ui/colour_scheme.h"
+#include "ui/keys.h"
 #include "ui/list_menu.h"
 #include "ui/message_line.h"
 #include "ui/text_field.h"
@@ -39,17 +39,16 @@ const char* const kExtension = ".prn";
 
 constexpr int kOverwrite = 1, kAppend = 2, kCancel = 3;
 
-// Left column of a box centred on the 80 columns; halves go to the even
-// neighbour (19.5 gives 20, 14.5 gives 14).
+// Left column of a box centred on the 80 columns.
 int CentredColumn(std::size_t length) {
-  return static_cast<int>(std::nearbyint((80.0 - static_cast<double>(length)) / 2.0));
+  return RoundHalfEven((80.0 - static_cast<double>(length)) / 2.0);
 }
 
 // The warning tune: two pairs of E5 and C5, one clock tick (55 ms) each.
 void PlayWarningTune(Console& con) { con.Play({{659, 55}, {523, 55}, {659, 55}, {523, 55}}); }
 
 // Polls a list until it is finished, keeping the clock running.
-void RunPolledList(Program& p, ListMenu& list, std::vector<std::string>& items, int& choice,
+void RunPolledList(const DialogDesk& p, ListMenu& list, std::vector<std::string>& items, int& choice,
                    int width, std::string& lastKey, float& clockStamp) {
   int maxRow = kListMaxRow;
   int action = kListOpen;
@@ -62,7 +61,7 @@ void RunPolledList(Program& p, ListMenu& list, std::vector<std::string>& items, 
 // One key of the Y/N question: the prompt with the answer after it, the
 // answer replaced by a Y or N typed in either case. Returns the key: its
 // capitalised code, or minus the scan code of an extended key.
-int YesNoKey(Program& p, std::string& answer, const std::string& prompt, int promptAttr,
+int YesNoKey(const DialogDesk& p, std::string& answer, const std::string& prompt, int promptAttr,
              int answerAttr, int row, int col, float& clockStamp) {
   Console& con = p.con;
   con.PrintAt(prompt, row, col, promptAttr);
@@ -91,7 +90,7 @@ int YesNoKey(Program& p, std::string& answer, const std::string& prompt, int pro
 }
 
 // Waits for any key with the clock running, then throws away what was typed.
-void WaitAnyKey(Program& p, float& clockStamp) {
+void WaitAnyKey(const DialogDesk& p, float& clockStamp) {
   while (p.con.ReadKeyNow().empty()) p.frame.UpdateClock(clockStamp);
   p.con.FlushKeys();
 }
@@ -101,14 +100,14 @@ std::string TrimName(std::string name) {
   return name;
 }
 
-void ShowFileFailure(Program& p) {
+void ShowFileFailure(const DialogDesk& p) {
   ShowMessageLine(p.con, WriteFailureText(p.report.Destination), kMessageError, true);
 }
 
 // Asks what to do with an existing report file: Overwrite (after a Y/N
 // confirmation), Append or Cancel. Leaves the destination "" unless the file
 // is to be used.
-void AskAboutExistingFile(Program& p, int& fileChoice, float& clockStamp) {
+void AskAboutExistingFile(const DialogDesk& p, int& fileChoice, float& clockStamp) {
   std::string& destination = p.report.Destination;
   p.frame.ShowHint(hint::kEmpty);
   const std::string message = " File " + destination + " exists ";
@@ -154,31 +153,31 @@ void AskAboutExistingFile(Program& p, int& fileChoice, float& clockStamp) {
 
 }  // namespace
 
-int ValidFileName(const std::string& name) {
-  if (name.empty() || name.size() > 64) return 0;
+bool ValidFileName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
   static constexpr std::string_view kRefused = "\"/[]*?|<>+=;,";
   bool pointInComponent = false;
   char previous = '\0';
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
-    if (static_cast<unsigned char>(c) < '!' || kRefused.find(c) != std::string_view::npos) return 0;
+    if (static_cast<unsigned char>(c) < '!' || kRefused.find(c) != std::string_view::npos) return false;
     if (c == '.') {
-      if (i == 0 || previous == '\\' || previous == ':' || pointInComponent) return 0;
+      if (i == 0 || previous == '\\' || previous == ':' || pointInComponent) return false;
       pointInComponent = true;
     } else if (c == '\\') {
-      if (previous == '\\') return 0;
+      if (previous == '\\') return false;
       pointInComponent = false;
     } else if (c == ':') {
       const bool letter = (previous >= 'A' && previous <= 'Z') || (previous >= 'a' && previous <= 'z');
-      if (i != 1 || !letter) return 0;
+      if (i != 1 || !letter) return false;
     }
     previous = c;
   }
-  if (previous == ':' || previous == '\\') return 0;
-  return -1;
+  if (previous == ':' || previous == '\\') return false;
+  return true;
 }
 
-void ChooseDestination(Program& p, int row, int col) {
+void ChooseDestination(const DialogDesk& p, int row, int col) {
   std::string& destination = p.report.Destination;
   float clockStamp = 0.0f;
   p.frame.ShowHint(hint::kEmpty);
@@ -191,7 +190,7 @@ void ChooseDestination(Program& p, int row, int col) {
   std::string lastKey;
   RunPolledList(p, p.listMenu, targets, target, 7, lastKey, clockStamp);
 
-  if (lastKey != "\x1b") {
+  if (lastKey != keytext::Esc) {
     if (target == 1) {
       destination = std::string(kPrinterDestination);
     } else {
@@ -205,7 +204,7 @@ void ChooseDestination(Program& p, int row, int col) {
       bool chosen = false;
       bool cancelled = false;
       while (!chosen) {
-        while (ValidFileName(name) == 0) {
+        while (!ValidFileName(name)) {
           p.con.SetCursor(12, 22);
           int exitCode = 0;
           EditField(p.con, p.frame, name, kNameLength, false, true, exitCode, kNameAttr);
@@ -214,7 +213,7 @@ void ChooseDestination(Program& p, int row, int col) {
             break;
           }
           name = TrimName(name);
-          if (ValidFileName(name + kExtension) == 0) {
+          if (!ValidFileName(name + kExtension)) {
             name.clear();
             p.frame.ShowHint(hint::kEmpty);
             p.windows.Window(kInvalidWindow, ScreenWindows::kOpen, 15, 16, 17, 67, kWarningAttr);

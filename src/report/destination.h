@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "report/report_desk.h"
+
 namespace hydrel {
 
-struct Program;
-
-void ChooseDestination(Program& p, int row, int col);
-// -1 valid, 0 not.
-int ValidFileName(const std::string& name);
+void ChooseDestination(const DialogDesk& p, int row, int col);
+// Whether name may be used as a report file's name.
+bool ValidFileName(const std::string& name);
 
 }  // namespace hydrel

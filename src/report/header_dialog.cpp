@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
 #include "ui/text_field.h"
 
 namespace hydrel {
@@ -35,12 +34,12 @@ constexpr int kHeaderWindow = 1;
 
 }  // namespace
 
-void PaintShadow(Program& p, int top, int left, int bottom, int right, int attr) {
+void PaintShadow(const DialogDesk& p, int top, int left, int bottom, int right, int attr) {
   p.con.PaintRect(top + 1, right + 1, bottom + 1, right + 2, attr);
   p.con.PaintRect(bottom + 1, left + 1, bottom + 1, right, attr);
 }
 
-void EditReportHeader(Program& p) {
+void EditReportHeader(const DialogDesk& p) {
   auto& header = p.report.Header;
   if (header[1][1].empty()) {
     for (int r = 1; r <= kRows; ++r) {

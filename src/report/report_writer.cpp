@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/program.h"
 #include "report/report_files.h"
 #include "ui/message_line.h"
-#include "units/catalogue.h"
 #include "units/format.h"
 
 namespace hydrel {
@@ -18,10 +16,8 @@ constexpr char kFormFeed = '\f';
 constexpr std::string_view kPrinterMargin = "     ";
 constexpr std::string_view kHeaderIndent = "          ";  // 10 blanks, for both destinations
 constexpr std::string_view kDateLabel = "Date             : ";
-constexpr std::string_view kConstantLeader = "    .... ";
 constexpr int kHeaderLines = 7;
 constexpr int kBlockEndLines = 3;
-constexpr int kConstantCount = 2;
 constexpr const char* kDefaultPrinter = "/dev/lp0";
 
 void AppendLine(std::string& out, std::string_view a, std::string_view b = {},
@@ -32,7 +28,7 @@ void AppendLine(std::string& out, std::string_view a, std::string_view b = {},
   out.append(kLineEnd);
 }
 
-ReportInput InputOf(Program& p) {
+ReportInput InputOf(const ReportDesk& p) {
   int year = 0, month = 0, day = 0;
   p.con.Today(year, month, day);
   return ReportInput{p.report.Header, p.sheet, p.constants, p.UnitSystem,
@@ -52,7 +48,7 @@ bool AppendToDestination(const std::string& destination, std::string_view bytes)
   return file.Close() && written;
 }
 
-void ShowWriteFailure(Program& p) {
+void ShowWriteFailure(const ReportDesk& p) {
   ShowMessageLine(p.con, WriteFailureText(p.report.Destination), kMessageError, true);
 }
 
@@ -83,37 +79,7 @@ std::string HeaderBlock(const ReportInput& in, std::string_view margin) {
 }
 
 std::vector<std::string> ReportBody(const ReportInput& in) {
-  const Sheet& sheet = in.sheet;
-  const auto u = static_cast<std::size_t>(std::clamp(in.unitSystem, 1, 2));
-  // The sheet tables bound a sheet to 10 input lines, 10 results and 20
-  // lines in all; a sheet outside them prints only what the tables hold.
-  const int n = std::clamp(sheet.InputLines(), 1, kMaxInputLines);
-  const int m = std::clamp(sheet.Results(), 0, std::min(kMaxResults, kMaxSheetLines - n - 1));
-  const auto& lines = sheet.Line[u];
-
-  std::vector<std::string> body;
-  body.reserve(static_cast<std::size_t>(n + kConstantCount + 1 + m));
-  body.push_back(lines[1] + " " + sheet.Text[1]);
-  for (int i = 2; i <= n; ++i) {
-    // The entry as the sheet holds it now, already in the unit system shown.
-    // SheetValue is not used: it keeps the last complete sheet's values, which
-    // outlive a cleared entry and even a change of flow case. An empty entry
-    // reads as 0 and prints as the mask's zero.
-    const auto k = static_cast<std::size_t>(i);
-    body.push_back(lines[k] + " " + TrimLeft(FormatValue(TextValue(sheet.Text[k]), sheet.Mask[u][k])));
-  }
-  for (int c = 1; c <= kConstantCount; ++c) {
-    const auto k = static_cast<std::size_t>(c);
-    body.push_back(in.constants.Label[k] + std::string(kConstantLeader) +
-                   FormatValue(in.constants.DisplayValue[k], in.constants.Mask[k]));
-  }
-  body.emplace_back();
-  for (int j = 1; j <= m; ++j) {
-    // One blank sheet line lies between the inputs and the results.
-    body.push_back(lines[static_cast<std::size_t>(n + 1 + j)] + " " +
-                   sheet.ResultText[static_cast<std::size_t>(j)]);
-  }
-  return body;
+  return ReportBody(SnapshotOf(in.sheet, in.constants, in.unitSystem));
 }
 
 std::string ReportText(const ReportInput& in, bool printer, int& pageLines) {
@@ -143,13 +109,13 @@ std::string ReportText(const ReportInput& in, bool printer, int& pageLines) {
   return out;
 }
 
-bool CheckPrinterReady(Program& p) {
+bool CheckPrinterReady(const ReportDesk& p) {
   if (PrinterReady(PrinterDevice())) return true;
   ShowMessageLine(p.con, "PRINTER is not on line", kMessageError, true);
   return false;
 }
 
-void PrintReport(Program& p) {
+void PrintReport(const ReportDesk& p) {
   ReportState& report = p.report;
   const bool printer = IsPrinter(report.Destination);
   if (printer && !CheckPrinterReady(p)) {
@@ -165,7 +131,7 @@ void PrintReport(Program& p) {
   p.con.FlushKeys();
 }
 
-void NewPage(Program& p) {
+void NewPage(const ReportDesk& p) {
   ReportState& report = p.report;
   if (IsPrinter(report.Destination) && !CheckPrinterReady(p)) return;
   if (!AppendToDestination(report.Destination, std::string_view(&kFormFeed, 1))) {

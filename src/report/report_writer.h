@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "entry/sheet.h"
+#include "report/report_desk.h"
+#include "sheet/report_body.h"
+#include "sheet/sheet.h"
 #include "units/constants.h"
 
 namespace hydrel {
 
-struct Program;
-
-void PrintReport(Program& p);   // "Go           "
-void NewPage(Program& p);       // "Page         "
-bool CheckPrinterReady(Program& p);
+void PrintReport(const ReportDesk& p);   // "Go           "
+void NewPage(const ReportDesk& p);       // "Page         "
+bool CheckPrinterReady(const ReportDesk& p);
 
 // The printer device (HYDREL_PRINTER, default /dev/lp0).
 std::string PrinterDevice();
@@ -40,9 +40,9 @@ struct ReportInput {
 /// the printer, empty for a file.
 std::string HeaderBlock(const ReportInput& in, std::string_view margin);
 
-/// The body lines of a block, without margin and line ends: the description,
-/// the input entries in the sheet's unit system, the constants, an empty
-/// line and the results.
+/// The body lines of a block (ReportBody of the sheet's snapshot), without
+/// margin and line ends: the description, the input entries in the sheet's
+/// unit system, the constants, an empty line and the results.
 std::vector<std::string> ReportBody(const ReportInput& in);
 
 /// The bytes one "Go" appends: a header when pageLines is 0, the body and

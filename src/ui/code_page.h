@@ -1,5 +1,6 @@
 // The PC code page on a terminal: the glyph of each of the 256 byte values,
-// and stand-ins for terminals without Unicode. Internal to the console layer.
+// and stand-ins for terminals without Unicode. The glyph table is the one
+// table of the code page: the sheet layer converts its texts by it too.
 #pragma once
 
 #include <cstdint>

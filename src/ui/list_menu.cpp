@@ -3,13 +3,15 @@
 
 #include <algorithm>
 
+#include "ui/keys.h"
+
 namespace hydrel {
 
 namespace {
 
 constexpr char kSeparatorChar = '\xC4';  // single horizontal line
-constexpr char kEnter = '\r';
-constexpr char kEsc = '\x1b';
+constexpr char kEnter = keycode::Enter;
+constexpr char kEsc = keycode::Esc;
 constexpr int kShadowAttr = 8;
 constexpr int kKeepAttr = 255;
 // Mouse timing, in clock ticks (18.2 a second).

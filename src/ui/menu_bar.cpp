@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "ui/keys.h"
+
 namespace hydrel {
 
 namespace {
@@ -14,8 +16,8 @@ constexpr int kDisabledAttr = 120;       // disabled choice
 constexpr int kHighlightAttr = 7;        // highlighted title span or choice
 constexpr int kHighlightHotAttr = 15;    // hot-key character on a highlight
 constexpr int kShadowAttr = 8;           // shadow, attribute only
-constexpr char kEnter = 13;
-constexpr char kEsc = 27;
+constexpr char kEnter = keycode::Enter;
+constexpr char kEsc = keycode::Esc;
 constexpr int kFirstTitleCol = 4;
 
 // The PC keyboard rows as the scan codes of Alt + key see them: a letter's

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/colour_scheme.h"
+#include "ui/keys.h"
 
 namespace hydrel {
 
@@ -18,9 +19,9 @@ struct CursorShapes {
 constexpr CursorShapes kColourShapes{6, 7, 0, 7};
 constexpr CursorShapes kMonoShapes{12, 13, 0, 13};
 
-class FieldEditor {
+class TextFieldEditor {
  public:
-  FieldEditor(Console& console, ScreenFrame& frame, std::string& text, int maxLength,
+  TextFieldEditor(Console& console, ScreenFrame& frame, std::string& text, int maxLength,
               bool digitsOnly, bool upperCase, int& exitCode, int attr)
       : con_(console),
         frame_(frame),
@@ -187,17 +188,17 @@ class FieldEditor {
   bool CharacterKey(unsigned char c) {
     if (c < ' ') {
       switch (c) {
-        case 8:  // Backspace
+        case keycode::Backspace:
           if (cur_ > 1) {
             --cur_;
             PlaceCursor();
             DeleteAtCursor();
           }
           return false;
-        case 9:   // Tab
-        case 13:  // Enter
+        case keycode::Tab:
+        case keycode::Enter:
           return true;
-        case 27:  // Esc
+        case keycode::Esc:
           exitCode_ = kFieldCancel;
           return true;
         default:
@@ -257,7 +258,7 @@ void PlayRejection(Console& console) {
 
 void EditField(Console& console, ScreenFrame& frame, std::string& text, int maxLength,
                bool digitsOnly, bool upperCase, int& exitCode, int attr) {
-  FieldEditor(console, frame, text, maxLength, digitsOnly, upperCase, exitCode, attr).Run();
+  TextFieldEditor(console, frame, text, maxLength, digitsOnly, upperCase, exitCode, attr).Run();
 }
 
 }  // namespace hydrel

@@ -1,4 +1,5 @@
 #include "calc/friction.h"
+#include "sheet/flow_sheet.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "calc/flow_sheet.h"
+#include "sheet/flow_sheet.h"
 #include "units/catalogue.h"
 #include "units/constants.h"
 #include "units/format.h"

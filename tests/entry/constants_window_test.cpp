@@ -197,7 +197,7 @@ TEST_F(ConstantsWindow, LeavesNoMenuRequestBehind) {
   con.AltRelease();
   con.Key(kEsc);
   ChangeConstants(p);
-  EXPECT_EQ(p.sheet.LeaveSheet, 0);
+  EXPECT_EQ(p.sheet.LeaveSheet, LeaveState::Stay);
   EXPECT_EQ(p.constants.Value[kRoughness], kDefaultRoughnessFt);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ConstantsWindow, InsKeepsItsTypingModeForTheSheet) {
   con.Ext(scan::Ins);
   con.Key(kEsc);
   ChangeConstants(p);
-  EXPECT_EQ(p.sheet.InsertMode, -1);
+  EXPECT_EQ(p.sheet.InsertMode, TypingMode::Insert);
 }
 
 // 700 kPa(a) is 101.5 psia, too wide for "##.##": its field opens empty, and

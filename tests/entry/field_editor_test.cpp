@@ -52,7 +52,7 @@ class FieldEditorTest : public ::testing::Test {
   int Cursor() const { return field.CursorColumn() - kColumn; }
 
   ScriptConsole con;
-  int insertMode = kOverwrite;
+  TypingMode insertMode = TypingMode::Overwrite;
   FieldEditor field{con, insertMode};
 };
 
@@ -262,10 +262,10 @@ TEST_F(FieldEditorTest, InsertMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    insertMode = kOverwrite;
+    insertMode = TypingMode::Overwrite;
     SetUp(c.text, c.mask, c.kind, false, c.start);
     Keys("<Ins>");
-    EXPECT_EQ(insertMode, kInsert);
+    EXPECT_EQ(insertMode, TypingMode::Insert);
     Keys(c.keys);
     EXPECT_EQ(field.Text(), c.result);
     EXPECT_EQ(Cursor(), c.cursor);
@@ -277,13 +277,13 @@ TEST_F(FieldEditorTest, InsTogglesTheSharedModeAndTheCursorShape) {
   int first = 0, last = 0;
   Keys("<Ins>");
   con.CursorShape(first, last);
-  EXPECT_EQ(insertMode, kInsert);
+  EXPECT_EQ(insertMode, TypingMode::Insert);
   EXPECT_EQ(first, 10);
   EXPECT_EQ(last, 13);
   EXPECT_TRUE(con.CursorVisible());
   Keys("<Ins>");
   con.CursorShape(first, last);
-  EXPECT_EQ(insertMode, kOverwrite);
+  EXPECT_EQ(insertMode, TypingMode::Overwrite);
   EXPECT_EQ(first, 13);
   EXPECT_EQ(last, 13);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "sheet/flow_sheet.h"
 #include "support/sheet_testing.h"
 #include "ui/script_console.h"
 
@@ -93,7 +94,7 @@ TEST_F(FlowCaseScreen, EachCaseLaysOutItsSheet) {
     RunFlowCase(p, c.id, keyBuffer);
     con.AltRelease();
 
-    EXPECT_EQ(p.sheet.LeaveSheet, -1);
+    EXPECT_EQ(p.sheet.LeaveSheet, LeaveState::ToMenuBar);
     EXPECT_EQ(keyBuffer, "");
     const std::string title = c.title;
     EXPECT_EQ(con.Text(3, c.titleColumn, static_cast<int>(title.size())), title);
@@ -165,7 +166,7 @@ TEST_F(FlowCaseScreen, WorkedExamplesShowTheirResults) {
     console.AltPress();
     RunFlowCase(program, c.id, buffer);
 
-    EXPECT_EQ(program.sheet.LeaveSheet, -1);
+    EXPECT_EQ(program.sheet.LeaveSheet, LeaveState::ToMenuBar);
     for (std::size_t t = 0; t < c.shown.size(); ++t) {
       const int row = c.firstResultRow + static_cast<int>(t);
       EXPECT_EQ(console.Text(row, 50, 25), Pad(c.shown[t], 25)) << "row " << row;
@@ -232,8 +233,8 @@ TEST(FlowCaseLeave, AltAfterAChangedValueLeavesWithItsResults) {
     con.AltChord('p');
     RunFlowCase(p, FlowCaseId::Liquid, keyBuffer);
 
-    EXPECT_EQ(p.sheet.LeaveSheet, -1);
-    EXPECT_EQ(p.sheet.Command, "y");  // entering again calculates at once
+    EXPECT_EQ(p.sheet.LeaveSheet, LeaveState::ToMenuBar);
+    EXPECT_EQ(p.sheet.Command, SheetCommand::Calculate);  // entering again calculates at once
     EXPECT_DOUBLE_EQ(p.sheet.Value[2], 200);
     for (int t = 1; t <= 3; ++t) {
       EXPECT_EQ(p.sheet.ResultText[t], expected[t - 1]) << t;
@@ -252,7 +253,7 @@ TEST_F(FlowCaseScreen, MetricSheetConvertsInputsAndResults) {
   EXPECT_EQ(ResultRow(14), Pad("2.914", 25));
 }
 
-TEST_F(FlowCaseScreen, PublishResultsDividesByTheFactorOfTheUnitSystem) {
+TEST_F(FlowCaseScreen, AResultLineIsPublishedWithTheFactorOfTheUnitSystem) {
   p.UnitSystem = kMetric;
   p.sheet.FirstRow = 6;
   int row = 8;  // one result line on sheet line 3
@@ -261,10 +262,13 @@ TEST_F(FlowCaseScreen, PublishResultsDividesByTheFactorOfTheUnitSystem) {
   p.sheet.LastResultRow = row - 1;
   EXPECT_EQ(con.Text(8, 4, 44), p.catalogue.Line[kMetric][qty::PressureDrop]);
 
-  p.sheet.ResultValue[1] = 1.0;  // psi/100ft
-  PublishResults(p);
-  EXPECT_NEAR(p.sheet.ResultValue[1], 1 / 0.044207487, 1e-4);
-  EXPECT_EQ(p.sheet.ResultText[1], "22.62");
+  const int line = p.sheet.LineOf(8);
+  double value = 0;
+  std::string text;
+  PublishResult(1.0, p.sheet.Factor[kMetric][line], p.sheet.Mask[kMetric][line], value,
+                text);  // 1 psi/100ft
+  EXPECT_NEAR(value, 1 / 0.044207487, 1e-4);
+  EXPECT_EQ(text, "22.62");
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ class SheetHarness {
  private:
   void Put(int line, int q) {
     Sheet& s = p.sheet;
+    s.Quantity[line] = q;
     for (int u : {kImperial, kMetric}) {
       s.Line[u][line] = p.catalogue.Line[u][q];
       s.Mask[u][line] = p.catalogue.Mask[u][q];
@@ -293,7 +294,7 @@ TEST(SheetKeys, InsTogglesTheCursorShapeAndTheSharedMode) {
   EXPECT_FALSE(h.Run());
   int first = 0, last = 0;
   h.con.CursorShape(first, last);
-  EXPECT_EQ(h.p.sheet.InsertMode, kInsert);
+  EXPECT_EQ(h.p.sheet.InsertMode, TypingMode::Insert);
   EXPECT_EQ(first, 10);
   EXPECT_EQ(last, 13);
   // The mode lasts beyond the sheet: the next field comes up in insert mode.
@@ -303,7 +304,7 @@ TEST(SheetKeys, InsTogglesTheCursorShapeAndTheSharedMode) {
   h.Keys("<Ins>");
   EXPECT_FALSE(h.Run());
   h.con.CursorShape(first, last);
-  EXPECT_EQ(h.p.sheet.InsertMode, kOverwrite);
+  EXPECT_EQ(h.p.sheet.InsertMode, TypingMode::Overwrite);
   EXPECT_EQ(first, 13);
   EXPECT_EQ(last, 13);
 }
@@ -399,7 +400,7 @@ TEST(SheetLimits, ARefusedSignedEntryDoesNotCalculate) {
     h.Keys(c.keys);
     h.Keys("<Enter>");
     EXPECT_FALSE(h.Run());  // still editing: no calculation was asked for
-    EXPECT_EQ(h.p.sheet.Command, "n");
+    EXPECT_EQ(h.p.sheet.Command, SheetCommand::Wait);
     EXPECT_TRUE(h.p.sheet.FieldRejected);
     EXPECT_EQ(h.Message(row), c.message);
     EXPECT_EQ(h.p.sheet.CurrentRow, row);
@@ -408,7 +409,7 @@ TEST(SheetLimits, ARefusedSignedEntryDoesNotCalculate) {
 
     h.Keys("<Enter>");
     ASSERT_TRUE(h.Run());
-    EXPECT_EQ(h.p.sheet.Command, "y");
+    EXPECT_EQ(h.p.sheet.Command, SheetCommand::Calculate);
     EXPECT_EQ(h.p.sheet.CurrentRow, row + 1);
     EXPECT_DOUBLE_EQ(h.p.sheet.Value[c.line], c.blankValue);
   }
@@ -421,7 +422,7 @@ TEST(SheetLimits, PageKeysAfterARefusedSignedEntryDoNotCalculate) {
   h.p.sheet.CurrentRow = RowOf(3);
   h.Keys("-15<PgUp>");
   EXPECT_FALSE(h.Run());
-  EXPECT_EQ(h.p.sheet.Command, "n");
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Wait);
   EXPECT_EQ(h.p.sheet.CurrentRow, kFirstRow);
   // A commit on another row finds the sheet complete with the gauge blank.
   h.Keys("<Dn>");
@@ -435,12 +436,12 @@ TEST(SheetCompleteness, ReturnsWhenEveryInputIsPresent) {
   h.p.sheet.ResultText[1] = "153000  Turbulent";
   h.Keys("<Enter>100<Enter>2.067<Enter>1<Enter>");
   EXPECT_FALSE(h.Run());  // one input is still missing
-  EXPECT_EQ(h.p.sheet.Command, "n");
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Wait);
   EXPECT_EQ(h.p.sheet.ResultText[1], "");  // typing cleared the results
   h.Keys("1<Enter>");
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.p.sheet.Command, "y");
-  EXPECT_EQ(h.p.sheet.LeaveSheet, 0);
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Calculate);
+  EXPECT_EQ(h.p.sheet.LeaveSheet, LeaveState::Stay);
   EXPECT_DOUBLE_EQ(h.p.sheet.Value[2], 100);
   EXPECT_DOUBLE_EQ(h.p.sheet.Value[3], 2.067);
   EXPECT_DOUBLE_EQ(h.p.sheet.Value[4], 1);
@@ -454,18 +455,18 @@ TEST(SheetCompleteness, TemperatureAndGaugeLinesMayStayBlank) {
   h.p.sheet.CurrentRow = RowOf(2);
   h.Keys("1000<Enter>");
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.p.sheet.Command, "y");
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Calculate);
   EXPECT_DOUBLE_EQ(h.p.sheet.Value[3], 0);
   // A blank signed line is left as "0" and comes up blank again.
-  h.p.sheet.Command = "n";
+  h.p.sheet.Command = SheetCommand::Wait;
   h.Keys("<Enter>");
   ASSERT_TRUE(h.Run());
   EXPECT_EQ(Trim(h.p.sheet.Text[3]), "0");
   EXPECT_EQ(h.p.sheet.CurrentRow, RowOf(4));
-  h.p.sheet.Command = "n";
+  h.p.sheet.Command = SheetCommand::Wait;
   h.Keys("<Up>");
   ASSERT_TRUE(h.Run());  // every commit re-examines the sheet
-  h.p.sheet.Command = "n";
+  h.p.sheet.Command = SheetCommand::Wait;
   EXPECT_FALSE(h.Run());
   EXPECT_EQ(h.Field(RowOf(3), 4), "    ");
   EXPECT_EQ(h.con.Attr(RowOf(3), h.p.ValueColumn), 78);
@@ -486,9 +487,9 @@ TEST(SheetCompleteness, EnteringCompleteWithYesReturnsWithoutAKey) {
   SheetHarness h;
   h.LayLiquid();
   for (int line = 2; line <= 5; ++line) h.p.sheet.Text[line] = "2";
-  h.p.sheet.Command = "y";
+  h.p.sheet.Command = SheetCommand::Calculate;
   ASSERT_TRUE(h.Run());  // an empty script: reading a key would throw
-  EXPECT_EQ(h.p.sheet.Command, "y");
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Calculate);
   EXPECT_DOUBLE_EQ(h.p.sheet.Value[5], 2);
 }
 
@@ -497,9 +498,9 @@ TEST(SheetCompleteness, EnteringIncompleteWithYesWaitsForKeys) {
   h.LayLiquid();
   h.p.sheet.Text[2] = "2";
   h.p.sheet.ResultText[2] = "12.5";
-  h.p.sheet.Command = "y";
+  h.p.sheet.Command = SheetCommand::Calculate;
   EXPECT_FALSE(h.Run());
-  EXPECT_EQ(h.p.sheet.Command, "n");
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Wait);
   EXPECT_EQ(h.p.sheet.ResultText[2], "");
   EXPECT_EQ(h.con.Text(RowOf(8), h.p.ValueColumn, 25), std::string(25, ' '));
 }
@@ -511,7 +512,7 @@ TEST(SheetCompleteness, ACommitAnywhereCalculatesWhenComplete) {
   h.p.sheet.CurrentRow = kFirstRow;
   h.Keys("<Dn>");  // only moves off the description
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.p.sheet.Command, "y");
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Calculate);
 }
 
 // Holding Alt commits the field and hands the sheet to the menu bar.
@@ -526,8 +527,8 @@ TEST(SheetAlt, HoldingAltLeavesWithTheFieldCommitted) {
     h.Keys("2.067");
     h.con.AltChord('p');
     ASSERT_TRUE(h.Run());
-    EXPECT_EQ(h.p.sheet.LeaveSheet, -1);
-    EXPECT_EQ(h.p.sheet.Command, "n");  // the sheet is not complete
+    EXPECT_EQ(h.p.sheet.LeaveSheet, LeaveState::ToMenuBar);
+    EXPECT_EQ(h.p.sheet.Command, SheetCommand::Wait);  // the sheet is not complete
     EXPECT_EQ(h.p.sheet.Text[3], " 2.067 ");
     EXPECT_EQ(h.Field(RowOf(3), 7), "2.067  ");
     EXPECT_EQ(h.con.Attr(RowOf(3), h.p.ValueColumn), 31);
@@ -544,11 +545,11 @@ TEST(SheetAlt, LeavingACompleteSheetKeepsYes) {
   SheetHarness h;
   h.LayLiquid();
   for (int line = 2; line <= 5; ++line) h.p.sheet.Text[line] = "2";
-  h.p.sheet.Command = "n";
+  h.p.sheet.Command = SheetCommand::Wait;
   h.con.AltPress();
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.p.sheet.LeaveSheet, -1);
-  EXPECT_EQ(h.p.sheet.Command, "y");
+  EXPECT_EQ(h.p.sheet.LeaveSheet, LeaveState::ToMenuBar);
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Calculate);
   EXPECT_DOUBLE_EQ(h.p.sheet.Value[2], 2);
 }
 
@@ -561,9 +562,9 @@ TEST(SheetAlt, AltOnARefusedFieldLeavesItBlank) {
   h.Keys("5000000");
   h.con.AltPress();
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.p.sheet.LeaveSheet, -1);
+  EXPECT_EQ(h.p.sheet.LeaveSheet, LeaveState::ToMenuBar);
   EXPECT_TRUE(h.p.sheet.FieldRejected);
-  EXPECT_EQ(h.p.sheet.Command, "n");
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Wait);
   EXPECT_EQ(Number(h.p.sheet.Text[kMassFlowLine]), "");
   EXPECT_EQ(h.Message(row), "Outside Range");
   EXPECT_EQ(h.Field(row, 10), std::string(10, ' '));
@@ -578,8 +579,8 @@ TEST(SheetAlt, AltOnARefusedSignedFieldLeavesItBlankWithoutACalculation) {
   h.Keys("-15");
   h.con.AltChord('p');
   ASSERT_TRUE(h.Run());
-  EXPECT_EQ(h.p.sheet.LeaveSheet, -1);
-  EXPECT_EQ(h.p.sheet.Command, "n");
+  EXPECT_EQ(h.p.sheet.LeaveSheet, LeaveState::ToMenuBar);
+  EXPECT_EQ(h.p.sheet.Command, SheetCommand::Wait);
   EXPECT_EQ(Number(h.p.sheet.Text[3]), "");
   EXPECT_EQ(h.Message(row), "Invalid Input");
   EXPECT_EQ(h.Field(row, 8), std::string(8, ' '));
@@ -625,7 +626,7 @@ TEST(ReadKeyTest, KeyTextsAndTheClock) {
     std::string key = "stale";
     ReadKey(h.p, key);
     EXPECT_EQ(key, c.text);
-    EXPECT_EQ(h.p.sheet.LeaveSheet, 0);
+    EXPECT_EQ(h.p.sheet.LeaveSheet, LeaveState::Stay);
     // The clock is drawn at once on every call.
     EXPECT_EQ(h.con.Text(25, 70, 8), "09:00:00");
   }
@@ -638,7 +639,7 @@ TEST(ReadKeyTest, AltHeldStopsAtOnce) {
   std::string key = "stale";
   ReadKey(h.p, key);
   EXPECT_EQ(key, "");
-  EXPECT_EQ(h.p.sheet.LeaveSheet, -1);
+  EXPECT_EQ(h.p.sheet.LeaveSheet, LeaveState::ToMenuBar);
 }
 
 }  // namespace

@@ -274,9 +274,9 @@ TEST(ValidFileNameTest, Rules) {
       {"1:X", false},        {"AB:X", false},    {"A:", false},      {"A\\", false},
       {"A:.prn", false},     {"A\\B.C\\D.E", true}, {"A\x01", false}, {"\x82T\xE9.prn", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(ValidFileName(c.name), c.valid ? -1 : 0) << c.name;
-  EXPECT_EQ(ValidFileName(std::string(64, 'A')), -1);
-  EXPECT_EQ(ValidFileName(std::string(65, 'A')), 0);
+  for (const Case& c : cases) EXPECT_EQ(ValidFileName(c.name), c.valid) << c.name;
+  EXPECT_TRUE(ValidFileName(std::string(64, 'A')));
+  EXPECT_FALSE(ValidFileName(std::string(65, 'A')));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(Findings, PasteSlowerThanTheEscTimeoutStaysAPaste) {
 // the field's text.
 TEST(Findings, BackspaceAfterALeadingPointKeepsTheCursorInTheField) {
   ScriptConsole con;
-  int insertMode = kOverwrite;
+  TypingMode insertMode = TypingMode::Overwrite;
   FieldEditor field(con, insertMode);
   field.SetUp("", ".###", FieldKind::Unsigned, 5, 30, 31, 78, false);
   field.Backspace();

@@ -20,13 +20,22 @@ inline constexpr int kFlowMaxInputLines = 10;
 inline constexpr int kFlowMaxResults = 10;
 inline constexpr int kFlowFirstRow = 6;
 
+// What a sheet field shows for a refused entry or a result that cannot be shown.
 inline constexpr std::string_view kOutsideRange = "Outside Range";
+inline constexpr std::string_view kInvalidInput = "Invalid Input";
 inline constexpr std::string_view kSonicFlow = "Sonic Flow";
 // The advice a choked line shows in place of its three results (25 characters each).
 inline constexpr std::array<std::string_view, 3> kChokedAdvice = {
     "Sonic velocity either :- ", "   Reduce Flowrate or,   ", "   Increase Diameter     "};
 
+// The choked advice on one line: its three texts without their padding,
+// one blank apart (the form of a command-line cell).
+std::string ChokedAdviceLine();
+
 inline constexpr int kFlowCaseCount = 5;
+
+// "Turbulent" or "Laminar".
+std::string_view RegimeText(FlowRegime regime);
 
 struct FlowCaseLayout {
   FlowCaseId id;

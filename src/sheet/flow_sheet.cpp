@@ -1,8 +1,9 @@
-#include "calc/flow_sheet.h"
+#include "sheet/flow_sheet.h"
 
 #include <cmath>
 #include <type_traits>
 
+#include "sheet/mask_layout.h"
 #include "units/format.h"
 
 namespace hydrel {
@@ -75,6 +76,19 @@ void Append(std::string& text, double value, std::string_view mask) {
 }
 
 }  // namespace
+
+std::string_view RegimeText(FlowRegime regime) {
+  return regime == FlowRegime::Turbulent ? "Turbulent" : "Laminar";
+}
+
+std::string ChokedAdviceLine() {
+  std::string line;
+  for (std::string_view part : kChokedAdvice) {
+    if (!line.empty()) line += ' ';
+    line += Trim(part);
+  }
+  return line;
+}
 
 void PublishResult(double internalValue, double factor, std::string_view mask, double& value,
                    std::string& text) {
@@ -221,7 +235,7 @@ void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, doub
   }
 
   for (int t = 1; t <= n; ++t) {
-    if (flagged[t] || (!out.ResultText[t].empty() && out.ResultText[t][0] == '%')) {
+    if (flagged[t] || Overflowed(out.ResultText[t])) {
       out.ResultText[t] = kOutsideRange;
       out.outsideRange[t] = true;
     }

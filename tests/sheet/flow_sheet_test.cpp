@@ -1,4 +1,4 @@
-#include "calc/flow_sheet.h"
+#include "sheet/flow_sheet.h"
 
 #include <gtest/gtest.h>
 

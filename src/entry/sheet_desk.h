@@ -1,0 +1,26 @@
+// What the data-entry screens (the flow-case sheet, the constants window and
+// the unit toggle) use of the program: the console and frame they draw on,
+// the sheet, the catalogue, the constants and the unit system. The program
+// builds one for each call.
+#pragma once
+
+#include "sheet/sheet.h"
+#include "ui/console.h"
+#include "ui/frame.h"
+#include "units/catalogue.h"
+#include "units/constants.h"
+
+namespace hydrel {
+
+struct SheetDesk {
+  Console& con;
+  ScreenFrame& frame;
+  Sheet& sheet;
+  const Catalogue& catalogue;
+  Constants& constants;
+  int& UnitSystem;
+  int ValueColumn;  // first column of every value field
+  int ValueWidth;   // width of a result field
+};
+
+}  // namespace hydrel

@@ -1,0 +1,77 @@
+#include "sheet/report_body.h"
+
+#include <algorithm>
+
+#include "units/format.h"
+
+namespace hydrel {
+
+namespace {
+
+constexpr std::string_view kConstantLeader = "    .... ";
+
+}  // namespace
+
+SheetSnapshot SnapshotOf(const Sheet& sheet, const Constants& constants, int unitSystem) {
+  const auto u = static_cast<std::size_t>(std::clamp(unitSystem, kImperial, kMetric));
+  SheetSnapshot s;
+  s.inputLines = std::clamp(sheet.InputLines(), 1, kMaxInputLines);
+  s.results =
+      std::clamp(sheet.Results(), 0, std::min(kMaxResults, kMaxSheetLines - s.inputLines - 1));
+  s.constants = &constants;
+  const int lines = s.inputLines + 1 + s.results;
+  for (int i = 1; i <= lines; ++i) {
+    s.lineText[static_cast<std::size_t>(i)] = sheet.Line[u][static_cast<std::size_t>(i)];
+  }
+  s.description = sheet.Text[1];
+  for (int i = 2; i <= s.inputLines; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    s.inputValue[k] = TextValue(sheet.Text[k]);
+    s.inputMask[k] = sheet.Mask[u][k];
+  }
+  for (int j = 1; j <= s.results; ++j) {
+    s.resultText[static_cast<std::size_t>(j)] = sheet.ResultText[static_cast<std::size_t>(j)];
+  }
+  return s;
+}
+
+std::string ReportValueText(double value, std::string_view mask) {
+  return TrimLeft(FormatValue(value, mask));
+}
+
+std::vector<std::string> ReportBody(const SheetSnapshot& sheet) {
+  const int n = sheet.inputLines;
+  const int m = sheet.results;
+  const int constantCount = kAtmosphericPressure - kRoughness + 1;
+  auto joined = [](std::string_view a, std::string_view b) {
+    std::string line(a);
+    line += ' ';
+    line += b;
+    return line;
+  };
+
+  std::vector<std::string> body;
+  body.reserve(static_cast<std::size_t>(n + constantCount + 1 + m));
+  body.push_back(joined(sheet.lineText[1], sheet.description));
+  for (int i = 2; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    body.push_back(joined(sheet.lineText[k], ReportValueText(sheet.inputValue[k], sheet.inputMask[k])));
+  }
+  if (sheet.constants != nullptr) {
+    const Constants& c = *sheet.constants;
+    for (int k = kRoughness; k <= kAtmosphericPressure; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      body.push_back(c.Label[i] + std::string(kConstantLeader) +
+                     FormatValue(c.DisplayValue[i], c.Mask[i]));
+    }
+  }
+  body.emplace_back();
+  for (int j = 1; j <= m; ++j) {
+    // One blank sheet line lies between the inputs and the results.
+    body.push_back(joined(sheet.lineText[static_cast<std::size_t>(n + 1 + j)],
+                          sheet.resultText[static_cast<std::size_t>(j)]));
+  }
+  return body;
+}
+
+}  // namespace hydrel

@@ -1,0 +1,42 @@
+// The body of a report block as a pure function of one sheet, shared by the
+// printed report and the command line so that both print the same lines.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheet/sheet.h"
+#include "units/constants.h"
+
+namespace hydrel {
+
+// One sheet as the report reads it, in the unit system shown. The views
+// point into the sheet (or the catalogue) the snapshot was taken from.
+struct SheetSnapshot {
+  int inputLines = 0;  // sheet lines 1..inputLines, the description first
+  int results = 0;     // result lines after one blank sheet line
+  std::array<std::string_view, kMaxSheetLines + 1> lineText;  // [sheet line] label, unit, dots
+  std::string_view description;                               // sheet line 1's entry
+  std::array<double, kMaxInputLines + 1> inputValue{};        // [2..inputLines] as entered
+  std::array<std::string_view, kMaxInputLines + 1> inputMask; // [2..inputLines]
+  std::array<std::string_view, kMaxResults + 1> resultText;   // [1..results] as shown
+  const Constants* constants = nullptr;
+};
+
+// The snapshot of the data-entry sheet in unitSystem. An entry is read as the
+// sheet holds it now (an empty one reads as 0), not from SheetValue, which
+// keeps the last complete sheet's values. A sheet outside the tables' bounds
+// (10 inputs, 10 results, 20 lines in all) gives only what the tables hold.
+SheetSnapshot SnapshotOf(const Sheet& sheet, const Constants& constants, int unitSystem);
+
+// An input line's value as the report prints it: laid into its mask,
+// leading blanks removed.
+std::string ReportValueText(double value, std::string_view mask);
+
+// The body lines of a block, without margin and line ends: the description,
+// the input entries, the two constants, an empty line and the results.
+std::vector<std::string> ReportBody(const SheetSnapshot& sheet);
+
+}  // namespace hydrel

@@ -1,0 +1,79 @@
+// The data-entry sheet's tables and editor state, shared by every flow case
+// (only one sheet exists at a time).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "units/catalogue.h"
+
+namespace hydrel {
+
+inline constexpr int kMaxSheetLines = 20;
+inline constexpr int kMaxInputLines = 10;
+inline constexpr int kMaxResults = 10;
+
+// What the sheet editor asks of the flow-case loop (SheetCommand).
+enum class SheetCommand {
+  None,       // at start-up, before any sheet was edited
+  Calculate,  // "y": every input is there; calculate and show the results
+  Wait,       // "n": an input is missing or was refused; keep editing
+};
+
+// Whether the user asked to leave the sheet (LeaveSheet).
+enum class LeaveState {
+  Stay,       // 0
+  ToMenuBar,  // -1: Alt was held; the sheet's menu bar opens
+};
+
+// How typed characters go into a numeric field (InsertMode), shared by every
+// field of the run.
+enum class TypingMode {
+  Overwrite,  // 1: a character replaces the one under the cursor
+  Insert,     // -1: a character pushes the rest of the field to the right
+};
+
+// The kind of a sheet line, asked of its quantity: a temperature or a gauge
+// pressure may be negative and may stay blank (it reads as 0).
+inline bool IsTemperatureQuantity(int quantity) { return quantity == qty::Temperature; }
+inline bool IsGaugeQuantity(int quantity) {
+  return quantity == qty::UpstreamPressureGauge || quantity == qty::DownstreamPressureGauge;
+}
+inline bool IsSignedQuantity(int quantity) {
+  return IsTemperatureQuantity(quantity) || IsGaugeQuantity(quantity);
+}
+
+struct Sheet {
+  // [unit system 0..2][sheet line]
+  std::array<std::array<std::string, kMaxSheetLines + 1>, 3> Line;
+  std::array<std::array<std::string, 31>, 3> Mask;
+  std::array<std::array<double, 31>, 3> Factor{};
+  std::array<int, kMaxSheetLines + 1> Quantity{};     // catalogue quantity of each sheet line
+  std::array<std::string, kMaxInputLines + 1> Text;   // SheetText [input line]
+  std::array<double, kMaxInputLines + 1> Value{};     // SheetValue, internal units
+  std::array<double, kMaxResults + 1> ResultValue{};
+  std::array<std::string, kMaxResults + 1> ResultText;
+  int FirstRow = 0, LastInputRow = 0, FirstResultRow = 0, LastResultRow = 0;
+
+  // Editor state kept for the whole run.
+  int CurrentRow = 0;
+  bool FieldRejected = false;
+  SheetCommand Command = SheetCommand::None;
+  LeaveState LeaveSheet = LeaveState::Stay;
+  std::string LastKey;        // key text of the last key read
+  TypingMode InsertMode = TypingMode::Overwrite;
+
+  // Sheet line index of a screen row.
+  int LineOf(int row) const { return row - FirstRow + 1; }
+  int InputLines() const { return LastInputRow - FirstRow + 1; }
+  int Results() const { return LastResultRow - FirstResultRow + 1; }
+  bool IsTemperatureLine(int line) const { return IsTemperatureQuantity(QuantityOf(line)); }
+  bool IsGaugeLine(int line) const { return IsGaugeQuantity(QuantityOf(line)); }
+
+ private:
+  int QuantityOf(int line) const {
+    return line >= 0 && line <= kMaxSheetLines ? Quantity[static_cast<std::size_t>(line)] : 0;
+  }
+};
+
+}  // namespace hydrel

@@ -1,0 +1,25 @@
+// Keys as the screens read them. A key text is what Console::ReadKeyNow
+// gives, with an extended key's zero byte written as "0" by the sheet's
+// ReadKey: one character, or "0" and the scan code's character. The
+// character codes are the first byte of the one-character texts.
+#pragma once
+
+#include <string_view>
+
+namespace hydrel {
+
+namespace keytext {
+inline constexpr std::string_view Up = "0H", Down = "0P", Left = "0K", Right = "0M";
+inline constexpr std::string_view Home = "0G", End = "0O", PgUp = "0I", PgDn = "0Q";
+inline constexpr std::string_view Del = "0S", Ins = "0R", F1 = "0;";
+inline constexpr std::string_view Enter = "\r", Backspace = "\b", Tab = "\t", Esc = "\x1b";
+}  // namespace keytext
+
+namespace keycode {
+inline constexpr char Enter = keytext::Enter[0];
+inline constexpr char Backspace = keytext::Backspace[0];
+inline constexpr char Tab = keytext::Tab[0];
+inline constexpr char Esc = keytext::Esc[0];
+}  // namespace keycode
+
+}  // namespace hydrel
