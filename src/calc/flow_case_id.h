@@ -4,11 +4,11 @@
 namespace hydrel {
 
 enum class FlowCaseId {
-  NonCompressibleVapour,  // Vapour / "Non Compressible - density known"
-  IsothermalUpstream,     // Vapour / "Isothermal - Upstream pressure known"
-  IsothermalDownstream,   // Vapour / "Isothermal - Downstream pressure known"
-  Liquid,                 // Liquid / "Fanning Method"
-  TwoPhase,               // Multi Phase / "Liquid / Vapour"
+  NonCompressibleVapour,  // vapour of known density, treated as non-compressible
+  IsothermalUpstream,     // isothermal vapour, upstream pressure known
+  IsothermalDownstream,   // isothermal vapour, downstream pressure known
+  Liquid,                 // liquid by the Fanning method
+  TwoPhase,               // liquid and vapour together
 };
 
 }  // namespace hydrel

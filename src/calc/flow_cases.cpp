@@ -13,18 +13,49 @@ constexpr double F(float v) { return static_cast<double>(v); }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Isothermal vapour: 1.2015764683264442e-5 * (T + 460) written as T * a + b.
+// Rankine offset: T degR = T degF + 460.
+constexpr double kRankineOffset = 460;
+
+// Unit factors of the pipe formulas (W lb/h, Q USGPM, d in, mu cp, rho
+// lb/ft^3, v ft/s, L ft, P psi).
+// Re = 6.3159 W / (d mu): the Reynolds number of a mass flow.
+constexpr double kMassFlowReynolds = F(6.3159f);
+// v = W / (19.635 d^2 rho): 3600 s/h times pi/4 (d/12)^2 ft^2.
+constexpr double kMassFlowVelocity = F(19.635f);
+// dP/100ft = 0.51802 f rho v^2 / d: the Fanning drop over 100 ft in psi.
+constexpr double kFanningDrop = F(0.51802f);
+// Re = 3162.5 Q / (d nu), nu in cSt: the Reynolds number of a volume flow.
+constexpr double kVolumeFlowReynolds = 3162.5;
+// v = Q / (2.448 d^2): the velocity of a volume flow.
+constexpr double kVolumeFlowVelocity = F(2.448f);
+// Density of water, lb/ft^3: rho = 62.428 SG.
+constexpr double kWaterDensity = F(62.428f);
+
+// Isothermal vapour (T degF, M lb/lbmol, Z compressibility, k heat ratio).
+// K = 1.2015764683264442e-5 (T + 460) Z / M (W / (d^2 P))^2, written as
+// (T a + b) so that the factor is applied as the formula has always been.
 constexpr double kIsoK = 1.2015764683264442e-5;
 constexpr double kIsoK460 = 0.005527251754301643;
+// Pc = W / (408 d^2) sqrt((T + 460) Z / M): the isothermal choking pressure, psi abs.
+constexpr double kChokingPressure = 408;
+// a = 223 sqrt((T + 460) k / M): the sonic velocity, ft/s.
+constexpr double kSonicVelocity = 223;
+// rho = M P / ((T + 460) 10.73 Z): the gas constant, psi ft^3 / (lbmol degR).
+constexpr double kGasConstant = F(10.73f);
+// C = 24 f L / d: the friction term of the pressure-ratio equation.
+constexpr double kFrictionTerm = 24;
+// The upstream pressure-ratio loop stops when a round changes x by less than this.
+constexpr double kRatioTolerance = F(1e-4f);
 
 // The pipe Reynolds number of a vapour: W in lb/h, D in in, mu in cp.
-double VapourReynolds(double w, double d, double mu) { return (F(6.3159f) / (d * mu)) * w; }
+double VapourReynolds(double w, double d, double mu) { return (kMassFlowReynolds / (d * mu)) * w; }
 
 // Isothermal critical (choking) pressure, psi abs.
 double CriticalPressure(const IsothermalInput& in) {
   const double d = in.diameter;
-  return std::pow((in.temperature + 460) * in.compressibility / in.molecularWeight, F(0.5f)) /
-         (d * d * 408) * in.massFlow;
+  return std::pow((in.temperature + kRankineOffset) * in.compressibility / in.molecularWeight,
+                  F(0.5f)) /
+         (d * d * kChokingPressure) * in.massFlow;
 }
 
 // Sonic velocity a, the density at pressure p and the velocity there; the
@@ -36,10 +67,12 @@ DownstreamState StateAt(const IsothermalInput& in, double pressureAbs) {
   const double d = in.diameter;
   DownstreamState s;
   s.sonicVelocity =
-      std::pow((460 + in.temperature) * in.heatRatio / in.molecularWeight, F(0.5f)) * 223;
-  s.density = in.molecularWeight / ((460 + in.temperature) * F(10.73f) * in.compressibility) *
+      std::pow((kRankineOffset + in.temperature) * in.heatRatio / in.molecularWeight, F(0.5f)) *
+      kSonicVelocity;
+  s.density = in.molecularWeight /
+              ((kRankineOffset + in.temperature) * kGasConstant * in.compressibility) *
               pressureAbs;
-  s.velocity = in.massFlow / (d * d * F(19.635f) * s.density);
+  s.velocity = in.massFlow / (d * d * kMassFlowVelocity * s.density);
   s.mach = s.velocity / s.sonicVelocity;
   return s;
 }
@@ -52,6 +85,45 @@ double IsothermalK(const IsothermalInput& in, double pressureAbs) {
          in.molecularWeight;
 }
 
+// Two-phase flow (W lb/h, rho lb/ft^3, mu cp, sigma dynes/cm, d in).
+// Baker's lambda = sqrt(rho_g rho_l / (0.075 x 62.3)): air and water densities, lb/ft^3.
+constexpr double kBakerAirWater = 4.672500128448007;
+// Baker's psi = 73 / sigma ((62.3 / rho_l)^2 mu_l)^(1/3): water's density and surface tension.
+constexpr double kBakerWaterDensity = F(62.3f);
+constexpr double kBakerWaterTension = 73;
+constexpr double kOneThird = F(0.33333334f);
+// Flow area A = d^2 3.142 / 576, ft^2: pi as the formulas take it, 4 x 144 in^2/ft^2.
+constexpr double kPi = F(3.142f);
+constexpr double kAreaDivisor = 576;
+constexpr double kSecondsPerHour = 3600;
+constexpr double kGravity = F(32.2f);       // ft/s^2
+constexpr double kInchesPerFoot = 12;
+constexpr double kSquareInchesPerSquareFoot = 144;
+constexpr double kDropLength = 100;         // ft: a pressure drop is per 100 ft
+// Hughmark's hold-up loop starts at this liquid hold-up.
+constexpr double kHoldUpStart = F(0.174f);
+// Re of the hold-up = d / (mu 29.04) G: 2.42 lb/(ft h) per cp, times 12 in/ft.
+constexpr double kHoldUpViscosity = F(29.04f);
+constexpr double kSixth = F(0.16666667f);
+// mu = 2.42 (mu_l lambda + (1 - lambda) mu_g): cp to lb/(ft h).
+constexpr double kViscosityLbPerFtHour = F(2.42f);
+
+// Hughmark's flow parameter K as a curve fit of Z (both dimensionless):
+// a cubic below Z = 10, a line above it, and for Z above 120 lines chosen by
+// the mass flux G (lb/(ft^2 s)).
+constexpr double kK0 = F(-0.16367f), kK1 = F(0.31037f), kK2 = F(0.03535f), kK3 = F(0.001366f);
+constexpr double kKLine1 = F(0.003585f), kKLine2 = 1.436e-5, kKLine0 = F(0.75545f);
+constexpr double kZHigh = 120, kZCubic = 10;
+constexpr double kFluxLow = 1800, kFluxHigh = 3700;
+constexpr double kKLowFlux1 = 1.3468e-5, kKLowFlux0 = F(0.9784f);
+constexpr double kKMidFlux1 = F(6.8e-6f), kKMidFlux0 = F(0.9792f);
+constexpr double kKHighFlux1 = 4.11e-7, kKHighFlux0 = F(0.97995f);
+
+// Dukler's friction ratio 1 - y / (1.281 + 0.4781 y + 0.444 y^2 + 0.094 y^3
+// + 0.00843 y^4), y = ln(liquid fraction): a curve fit, dimensionless.
+constexpr double kD0 = F(1.281f), kD1 = F(0.4781f), kD2 = F(0.444f), kD3 = F(0.094f),
+                 kD4 = F(0.00843f);
+
 }  // namespace
 
 NonCompressibleVapourResult CalcNonCompressibleVapour(const NonCompressibleVapourInput& in,
@@ -59,9 +131,9 @@ NonCompressibleVapourResult CalcNonCompressibleVapour(const NonCompressibleVapou
   NonCompressibleVapourResult r;
   const double d = in.diameter;
   r.reynolds = VapourReynolds(in.massFlow, d, in.viscosity);
-  r.velocity = in.massFlow / (d * d * F(19.635f) * in.density);
+  r.velocity = in.massFlow / (d * d * kMassFlowVelocity * in.density);
   r.friction = SolveFrictionFactor(d, r.reynolds, roughnessFt);
-  r.pressureDrop = r.velocity * r.velocity * F(0.51802f) * r.friction.f * in.density / d;
+  r.pressureDrop = r.velocity * r.velocity * kFanningDrop * r.friction.f * in.density / d;
   r.ok = r.friction.converged;
   return r;
 }
@@ -70,11 +142,11 @@ LiquidResult CalcLiquid(const LiquidInput& in, double roughnessFt) {
   LiquidResult r;
   const double d = in.diameter;
   r.kinematicViscosity = in.viscosity / in.specificGravity;
-  r.reynolds = (3162.5 / (d * r.kinematicViscosity)) * in.volumeFlow;
-  r.velocity = in.volumeFlow / (d * d * F(2.448f));
-  r.density = F(62.428f) * in.specificGravity;
+  r.reynolds = (kVolumeFlowReynolds / (d * r.kinematicViscosity)) * in.volumeFlow;
+  r.velocity = in.volumeFlow / (d * d * kVolumeFlowVelocity);
+  r.density = kWaterDensity * in.specificGravity;
   r.friction = SolveFrictionFactor(d, r.reynolds, roughnessFt);
-  r.pressureDrop = r.velocity * r.velocity * F(0.51802f) * r.friction.f * r.density / d;
+  r.pressureDrop = r.velocity * r.velocity * kFanningDrop * r.friction.f * r.density / d;
   r.ok = r.friction.converged;
   return r;
 }
@@ -89,19 +161,19 @@ UpstreamResult CalcIsothermalUpstream(const IsothermalInput& in, double roughnes
   // At or below absolute zero, or at an absolute pressure of zero or less,
   // the formulas have no meaning (square roots of negative numbers, divisions
   // by zero): nothing further is computed and every result is out of range.
-  if (!(in.temperature + 460 > 0) || !(r.upstreamAbs > 0)) {
+  if (!(in.temperature + kRankineOffset > 0) || !(r.upstreamAbs > 0)) {
     r.ok = false;
     r.downstreamGauge = r.criticalPressure = r.mach = kNaN;
     return r;
   }
   const double p1 = r.upstreamAbs;
   r.k = IsothermalK(in, p1);
-  r.c = 24 * r.friction.f * in.length / d;
+  r.c = kFrictionTerm * r.friction.f * in.length / d;
   r.criticalPressure = CriticalPressure(in);
   r.choked = r.criticalPressure > p1;
   r.criticalRatio = r.criticalPressure / p1;
   const double cr = r.criticalRatio;
-  r.maxLength = ((1 - cr * cr) / r.k + std::log(cr)) / (24 * r.friction.f) * d;
+  r.maxLength = ((1 - cr * cr) / r.k + std::log(cr)) / (kFrictionTerm * r.friction.f) * d;
   if (in.length >= r.maxLength) r.choked = true;
   if (r.choked) {
     r.ok = r.friction.converged;
@@ -123,7 +195,7 @@ UpstreamResult CalcIsothermalUpstream(const IsothermalInput& in, double roughnes
       converged = false;
       break;
     }
-  } while (!(std::fabs(x - previous) < F(1e-4f)));
+  } while (!(std::fabs(x - previous) < kRatioTolerance));
   r.ratio = x;
   r.pressureConverged = converged;
   r.downstreamAbs = p1 * x;
@@ -144,7 +216,7 @@ DownstreamResult CalcIsothermalDownstream(const IsothermalInput& in, double roug
   r.downstreamAbs = in.pressureGauge + patmPsi;
   r.reynolds = VapourReynolds(in.massFlow, d, in.viscosity);
   r.friction = SolveFrictionFactor(d, r.reynolds, roughnessFt);
-  if (!(in.temperature + 460 > 0)) {
+  if (!(in.temperature + kRankineOffset > 0)) {
     r.ok = false;
     r.upstreamGauge = r.criticalPressure = r.mach = kNaN;
     return r;
@@ -153,7 +225,7 @@ DownstreamResult CalcIsothermalDownstream(const IsothermalInput& in, double roug
   r.criticalExit = r.criticalPressure >= r.downstreamAbs;
   r.exitPressure = r.criticalExit ? r.criticalPressure : r.downstreamAbs;
   r.k = IsothermalK(in, r.exitPressure);
-  r.c = 24 * r.friction.f * in.length / d;
+  r.c = kFrictionTerm * r.friction.f * in.length / d;
 
   // Ratio s = P1 / Pe from s^2 = 1 + K (ln s + C), from s = 1 on, until two
   // successive values are equal (or the loop returns to a recent value).
@@ -184,14 +256,14 @@ DownstreamResult CalcIsothermalDownstream(const IsothermalInput& in, double roug
 
 double HoldUpFlowParameter(double z, double massFlux) {
   double k;
-  if (z < 10) {
-    k = F(-0.16367f) + F(0.31037f) * z - F(0.03535f) * (z * z) + F(0.001366f) * std::pow(z, 3);
+  if (z < kZCubic) {
+    k = kK0 + kK1 * z - kK2 * (z * z) + kK3 * std::pow(z, 3);
   } else {
-    k = F(0.003585f) * z - 1.436e-5 * (z * z) + F(0.75545f);
+    k = kKLine1 * z - kKLine2 * (z * z) + kKLine0;
   }
-  if (z > 120) {
-    k = massFlux < 1800 ? 1.3468e-5 * z + F(0.9784f) : F(6.8e-6f) * z + F(0.9792f);
-    if (massFlux > 3700) k = 4.11e-7 * z + F(0.97995f);
+  if (z > kZHigh) {
+    k = massFlux < kFluxLow ? kKLowFlux1 * z + kKLowFlux0 : kKMidFlux1 * z + kKMidFlux0;
+    if (massFlux > kFluxHigh) k = kKHighFlux1 * z + kKHighFlux0;
   }
   return k;
 }
@@ -203,24 +275,24 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   const double d = in.diameter;
 
   // Baker parameters.
-  r.lambda = std::pow(rg * rl / 4.672500128448007, F(0.5f));
-  const double densityRatio = F(62.3f) / rl;
-  r.psi = std::pow(densityRatio * densityRatio * in.liquidViscosity, F(0.33333334f)) * 73 /
-          in.surfaceTension;
-  r.area = d * d * F(3.142f) / 576;
+  r.lambda = std::pow(rg * rl / kBakerAirWater, F(0.5f));
+  const double densityRatio = kBakerWaterDensity / rl;
+  r.psi = std::pow(densityRatio * densityRatio * in.liquidViscosity, kOneThird) *
+          kBakerWaterTension / in.surfaceTension;
+  r.area = d * d * kPi / kAreaDivisor;
   const double gg = wg / r.area, gl = wl / r.area;
   r.bakerX = gl * r.psi * r.lambda / gg;
   r.bakerY = gg / r.lambda;
 
   // Mixture Froude number and vapour volume fraction.
-  r.vapourFlow = wg / (3600 * rg);
-  r.liquidFlow = wl / (3600 * rl);
+  r.vapourFlow = wg / (kSecondsPerHour * rg);
+  r.liquidFlow = wl / (kSecondsPerHour * rl);
   r.vapourFraction = r.vapourFlow / (r.vapourFlow + r.liquidFlow);
   r.mixtureVelocity = (r.vapourFlow + r.liquidFlow) / r.area;
-  r.froude = r.mixtureVelocity * r.mixtureVelocity / (F(32.2f) * d) * 12;
+  r.froude = r.mixtureVelocity * r.mixtureVelocity / (kGravity * d) * kInchesPerFoot;
 
   // Liquid hold-up (Hughmark), iterated until it repeats itself.
-  double holdUp = F(0.174f);
+  double holdUp = kHoldUpStart;
   r.liquidFraction = r.liquidFlow / (r.liquidFlow + r.vapourFlow);
   r.massFraction = wg / (wl + wg);
   r.massFlux = (wl + wg) / r.area;
@@ -230,9 +302,10 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   double alpha = 0;
   const FixedPointResult loop = IterateUntilRepeat(holdUp, kHoldUpRoundLimit, [&](double previous) {
     const double reH =
-        d / (((1 - previous) * in.vapourViscosity + previous * in.liquidViscosity) * F(29.04f)) *
+        d /
+        (((1 - previous) * in.vapourViscosity + previous * in.liquidViscosity) * kHoldUpViscosity) *
         r.massFlux;
-    r.z = std::pow(reH, F(0.16666667f)) * froudeFactor / fractionFactor;
+    r.z = std::pow(reH, kSixth) * froudeFactor / fractionFactor;
     r.flowParameter = HoldUpFlowParameter(r.z, r.massFlux);
     alpha = r.flowParameter / ((1 / r.massFraction - 1) * rg / rl + 1);
     return 1 - alpha;
@@ -249,18 +322,18 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   // Pressure drop with the friction factor corrected for the liquid fraction.
   const double ll = r.liquidFraction;
   const double y = std::log(ll);
-  const double dy = F(1.281f) + F(0.4781f) * y + F(0.444f) * (y * y) +
-                    F(0.094f) * std::pow(y, 3) + F(0.00843f) * std::pow(y, 4);
+  const double dy = kD0 + kD1 * y + kD2 * (y * y) + kD3 * std::pow(y, 3) + kD4 * std::pow(y, 4);
   r.frictionRatio = 1 - y / dy;
   r.homogeneousDensity = rl * ll + (1 - ll) * rg;
-  r.homogeneousViscosity = (in.liquidViscosity * ll + (1 - ll) * in.vapourViscosity) * F(2.42f);
+  r.homogeneousViscosity =
+      (in.liquidViscosity * ll + (1 - ll) * in.vapourViscosity) * kViscosityLbPerFtHour;
   const double rh = r.homogeneousDensity;
   r.beta = ll * ll / (rh * holdUp) * rl + (1 - ll) * (1 - ll) / (rh * alpha) * rg;
-  r.reynolds = (wg + wl) / (r.homogeneousViscosity * d * F(3.142f)) * 4 * r.beta * 12;
+  r.reynolds = (wg + wl) / (r.homogeneousViscosity * d * kPi) * 4 * r.beta * kInchesPerFoot;
   r.friction = SolveFrictionFactor(d, r.reynolds, roughnessFt);
-  const double flux = r.massFlux / 3600;
-  r.pressureDrop = flux * flux / (F(32.2f) * d * rh * 144) * 2 * r.friction.f * 100 * r.beta *
-                   r.frictionRatio * 12;
+  const double flux = r.massFlux / kSecondsPerHour;
+  r.pressureDrop = flux * flux / (kGravity * d * rh * kSquareInchesPerSquareFoot) * 2 *
+                   r.friction.f * kDropLength * r.beta * r.frictionRatio * kInchesPerFoot;
   r.ok = converged && r.friction.converged;
   return r;
 }

@@ -112,7 +112,7 @@ struct DownstreamResult {
   double downstreamDensity = 0;  // at the entered P2, lb/ft^3
   double downstreamVelocity = 0; // ft/s
   double mach = 0;               // result 3; not a number when P2 <= 0
-  bool sonicFlow = false;        // mach > 1: "Sonic Flow" replaces the number
+  bool sonicFlow = false;        // mach > 1: the sheet shows a notice in place of the number
   FrictionResult friction;
   bool ok = true;
 };

@@ -24,7 +24,7 @@ std::string CleanNumber(std::string_view text, bool signedRow);
 // Imperial mask (its all-nines value is the upper limit, in Imperial units);
 // factor and imperialFactor are the line's factors in the current unit system
 // and in Imperial; a temperature row is tested only in Metric (x 9 / 5 + 32);
-// a gauge row is refused ("Invalid Input") when its value plus the
+// a gauge row is refused as invalid input when its value plus the
 // atmospheric pressure in the current unit system is below 0.
 EntryCheck CheckEntry(std::string_view text, std::string_view imperialMask, double factor,
                       double imperialFactor, bool temperatureRow, bool gaugeRow,
