@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider in(data, size);
   const std::string mask = PickMask(in);
   const auto kind = static_cast<FieldKind>(in.ConsumeIntegralInRange<int>(0, 2));
-  hydrel::TypingMode insertMode = in.ConsumeBool() ? hydrel::TypingMode::Insert : hydrel::TypingMode::Overwrite;
+  hydrel::TypingMode insertMode =
+      in.ConsumeBool() ? hydrel::TypingMode::Insert : hydrel::TypingMode::Overwrite;
   const bool untouched = in.ConsumeBool();
   std::string start = in.ConsumeRandomLengthString(30);
   if (kind != FieldKind::Text) {

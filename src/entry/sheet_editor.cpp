@@ -256,7 +256,8 @@ void EditSheet(const SheetDesk& p, int& cursorColumn) {
       pass.committed = false;
       p.con.SetCursor(s.CurrentRow, cursorColumn);
       p.con.ShowCursor(true);
-      if (s.Command == SheetCommand::Calculate) break;  // complete on entry: calculate without a key
+      // Complete on entry: calculate without a key.
+      if (s.Command == SheetCommand::Calculate) break;
       ReadKey(p, s.LastKey);
       if (s.LineOf(s.CurrentRow) != 1) {
         p.con.PrintAt(std::string(kMessageWidth, ' '), s.CurrentRow, kMessageColumn, kEraseAttr);
@@ -270,7 +271,10 @@ void EditSheet(const SheetDesk& p, int& cursorColumn) {
       }
       // A refused Alt commit: the key just read is handled like any other.
       HandleKey(p, field, cursorColumn, pass);
-      if (s.Command == SheetCommand::Calculate || pass.committed || s.LeaveSheet != LeaveState::Stay) break;
+      if (s.Command == SheetCommand::Calculate || pass.committed ||
+          s.LeaveSheet != LeaveState::Stay) {
+        break;
+      }
     }
 
     if (s.Command == SheetCommand::Calculate && !SheetComplete(p)) s.Command = SheetCommand::Wait;

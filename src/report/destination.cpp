@@ -48,8 +48,8 @@ int CentredColumn(std::size_t length) {
 void PlayWarningTune(Console& con) { con.Play({{659, 55}, {523, 55}, {659, 55}, {523, 55}}); }
 
 // Polls a list until it is finished, keeping the clock running.
-void RunPolledList(const DialogDesk& p, ListMenu& list, std::vector<std::string>& items, int& choice,
-                   int width, std::string& lastKey, float& clockStamp) {
+void RunPolledList(const DialogDesk& p, ListMenu& list, std::vector<std::string>& items,
+                   int& choice, int width, std::string& lastKey, float& clockStamp) {
   int maxRow = kListMaxRow;
   int action = kListOpen;
   do {
@@ -160,7 +160,9 @@ bool ValidFileName(const std::string& name) {
   char previous = '\0';
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
-    if (static_cast<unsigned char>(c) < '!' || kRefused.find(c) != std::string_view::npos) return false;
+    if (static_cast<unsigned char>(c) < '!' || kRefused.find(c) != std::string_view::npos) {
+      return false;
+    }
     if (c == '.') {
       if (i == 0 || previous == '\\' || previous == ':' || pointInComponent) return false;
       pointInComponent = true;

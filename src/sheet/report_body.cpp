@@ -55,7 +55,8 @@ std::vector<std::string> ReportBody(const SheetSnapshot& sheet) {
   body.push_back(joined(sheet.lineText[1], sheet.description));
   for (int i = 2; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    body.push_back(joined(sheet.lineText[k], ReportValueText(sheet.inputValue[k], sheet.inputMask[k])));
+    body.push_back(
+        joined(sheet.lineText[k], ReportValueText(sheet.inputValue[k], sheet.inputMask[k])));
   }
   if (sheet.constants != nullptr) {
     const Constants& c = *sheet.constants;

@@ -17,11 +17,11 @@ namespace hydrel {
 struct SheetSnapshot {
   int inputLines = 0;  // sheet lines 1..inputLines, the description first
   int results = 0;     // result lines after one blank sheet line
-  std::array<std::string_view, kMaxSheetLines + 1> lineText;  // [sheet line] label, unit, dots
-  std::string_view description;                               // sheet line 1's entry
-  std::array<double, kMaxInputLines + 1> inputValue{};        // [2..inputLines] as entered
-  std::array<std::string_view, kMaxInputLines + 1> inputMask; // [2..inputLines]
-  std::array<std::string_view, kMaxResults + 1> resultText;   // [1..results] as shown
+  std::array<std::string_view, kMaxSheetLines + 1> lineText;   // [sheet line] label, unit, dots
+  std::string_view description;                                // sheet line 1's entry
+  std::array<double, kMaxInputLines + 1> inputValue{};         // [2..inputLines] as entered
+  std::array<std::string_view, kMaxInputLines + 1> inputMask;  // [2..inputLines]
+  std::array<std::string_view, kMaxResults + 1> resultText;    // [1..results] as shown
   const Constants* constants = nullptr;
 };
 

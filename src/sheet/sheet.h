@@ -48,9 +48,9 @@ struct Sheet {
   std::array<std::array<std::string, kMaxSheetLines + 1>, 3> Line;
   std::array<std::array<std::string, 31>, 3> Mask;
   std::array<std::array<double, 31>, 3> Factor{};
-  std::array<int, kMaxSheetLines + 1> Quantity{};     // catalogue quantity of each sheet line
-  std::array<std::string, kMaxInputLines + 1> Text;   // SheetText [input line]
-  std::array<double, kMaxInputLines + 1> Value{};     // SheetValue, internal units
+  std::array<int, kMaxSheetLines + 1> Quantity{};    // catalogue quantity of each sheet line
+  std::array<std::string, kMaxInputLines + 1> Text;  // SheetText [input line]
+  std::array<double, kMaxInputLines + 1> Value{};    // SheetValue, internal units
   std::array<double, kMaxResults + 1> ResultValue{};
   std::array<std::string, kMaxResults + 1> ResultText;
   int FirstRow = 0, LastInputRow = 0, FirstResultRow = 0, LastResultRow = 0;
@@ -60,7 +60,7 @@ struct Sheet {
   bool FieldRejected = false;
   SheetCommand Command = SheetCommand::None;
   LeaveState LeaveSheet = LeaveState::Stay;
-  std::string LastKey;        // key text of the last key read
+  std::string LastKey;  // key text of the last key read
   TypingMode InsertMode = TypingMode::Overwrite;
 
   // Sheet line index of a screen row.
