@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "ui/console.h"
+
 namespace hydrel {
 
 namespace keytext {
@@ -21,5 +23,13 @@ inline constexpr char Backspace = keytext::Backspace[0];
 inline constexpr char Tab = keytext::Tab[0];
 inline constexpr char Esc = keytext::Esc[0];
 }  // namespace keycode
+
+// An extended key's text carries its scan code as its second character.
+static_assert(keytext::Up[1] == scan::Up && keytext::Down[1] == scan::Down &&
+              keytext::Left[1] == scan::Left && keytext::Right[1] == scan::Right &&
+              keytext::Home[1] == scan::Home && keytext::End[1] == scan::End &&
+              keytext::PgUp[1] == scan::PgUp && keytext::PgDn[1] == scan::PgDn &&
+              keytext::Del[1] == scan::Del && keytext::Ins[1] == scan::Ins &&
+              keytext::F1[1] == scan::F1);
 
 }  // namespace hydrel

@@ -27,8 +27,8 @@ constexpr int kAltDigitFirst = 120, kAltDigitLast = 129;
 
 // Key codes as the bar and the pull-down compare them: a character's code,
 // or minus the scan code of an extended key.
-constexpr int kUp = -72, kDown = -80, kLeft = -75, kRight = -77, kHome = -71, kEnd = -79,
-              kDel = -83;
+constexpr int kUp = -scan::Up, kDown = -scan::Down, kLeft = -scan::Left, kRight = -scan::Right,
+              kHome = -scan::Home, kEnd = -scan::End, kDel = -scan::Del;
 constexpr int kIgnored = -1;
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "ui/alt_emulation.h"
+#include "ui/keys.h"
 #include "ui/mouse_pointer.h"
 #include "ui/screen_buffer.h"
 #include "ui/terminal_decoder.h"
@@ -298,7 +299,7 @@ struct TerminalConsole::Impl {
   // The Linux console does not encode Shift+Tab or Ctrl with the movement
   // keys: the keyboard's shift state, read as the key arrives, supplies them.
   std::string AddConsoleModifiers(const std::string& key) const {
-    if (key == "\t") return (ShiftState() & kShiftShift) ? ExtendedKey(scan::ShiftTab) : key;
+    if (key == keytext::Tab) return (ShiftState() & kShiftShift) ? ExtendedKey(scan::ShiftTab) : key;
     if (key.size() != 2 || key[0] != '\0') return key;
     auto s = static_cast<std::uint8_t>(key[1]);
     if (s != scan::Left && s != scan::Right && s != scan::End && s != scan::Home &&

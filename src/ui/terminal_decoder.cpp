@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/console.h"
+#include "ui/keys.h"
 
 namespace hydrel {
 
@@ -127,7 +128,7 @@ void PushByte(unsigned char b, std::vector<InputEvent>& out) {
       return;  // Ctrl+Space: no PC key
     case 8:
     case 127:
-      out.push_back(KeyEvent("\b"));
+      out.push_back(KeyEvent(std::string(keytext::Backspace)));
       return;
     case 12:
       out.push_back(Simple(InputEvent::Type::Redraw));
@@ -229,23 +230,23 @@ void PushCharKey(int code, int shifted, int base, int mods, const std::vector<in
   bool alt = mods & 2, ctrl = mods & 4, shift = mods & 1;
   switch (code) {
     case 27:
-      if (!alt) out.push_back(KeyEvent("\x1b"));
+      if (!alt) out.push_back(KeyEvent(std::string(keytext::Esc)));
       return;
     case 13:
     case 57414:  // keypad Enter
-      if (!alt) out.push_back(KeyEvent("\r"));
+      if (!alt) out.push_back(KeyEvent(std::string(keytext::Enter)));
       return;
     case 9:
       if (alt) return;
       if (shift) {
         out.push_back(ExtEvent(scan::ShiftTab));
       } else {
-        out.push_back(KeyEvent("\t"));
+        out.push_back(KeyEvent(std::string(keytext::Tab)));
       }
       return;
     case 8:
     case 127:
-      if (!alt) out.push_back(KeyEvent("\b"));
+      if (!alt) out.push_back(KeyEvent(std::string(keytext::Backspace)));
       return;
     default:
       break;
@@ -394,7 +395,7 @@ std::size_t InputDecoder::Token(std::size_t pos, bool final, std::vector<InputEv
   }
   if (pos + 1 >= s.size()) {
     if (!final) return 0;
-    out.push_back(KeyEvent("\x1b"));  // a lone Esc
+    out.push_back(KeyEvent(std::string(keytext::Esc)));  // a lone Esc
     return 1;
   }
   auto next = static_cast<unsigned char>(s[pos + 1]);
@@ -409,7 +410,7 @@ std::size_t InputDecoder::Token(std::size_t pos, bool final, std::vector<InputEv
       return used == 0 ? 0 : used + 1;
     }
     if (pos + 2 >= s.size() && !final) return 0;
-    out.push_back(KeyEvent("\x1b"));
+    out.push_back(KeyEvent(std::string(keytext::Esc)));
     return 1;
   }
   if (IsAlnum(next)) {
@@ -428,7 +429,7 @@ std::size_t InputDecoder::Token(std::size_t pos, bool final, std::vector<InputEv
     return used == 0 ? 0 : used + 1;
   }
   // Esc then a control key: two keys typed quickly.
-  out.push_back(KeyEvent("\x1b"));
+  out.push_back(KeyEvent(std::string(keytext::Esc)));
   return 1;
 }
 
@@ -465,7 +466,7 @@ std::size_t InputDecoder::Ss3(std::size_t pos, bool final, std::vector<InputEven
     out.push_back(Simple(InputEvent::Type::Modifiers, mods));
     PushExt(key, mods, out);
   } else if (f == 'M') {
-    out.push_back(KeyEvent("\r"));
+    out.push_back(KeyEvent(std::string(keytext::Enter)));
   } else if (f == 'd' || f == 'c') {  // rxvt Ctrl+Left / Ctrl+Right
     out.push_back(ExtEvent(f == 'd' ? scan::CtrlLeft : scan::CtrlRight));
   } else if (f >= 'j' && f <= 'y') {  // keypad in application mode
