@@ -56,20 +56,6 @@ class FieldEditorTest : public ::testing::Test {
   FieldEditor field{con, insertMode};
 };
 
-TEST(MaskLayoutTest, PositionsAndTemplate) {
-  const MaskLayout point = MaskLayout::Of("####.##");
-  EXPECT_EQ(point.length, 7);
-  EXPECT_EQ(point.pointIndex, 4);
-  EXPECT_EQ(point.integerPositions, 4);
-  EXPECT_EQ(point.fractionPositions, 2);
-  const MaskLayout plain = MaskLayout::Of("#####");
-  EXPECT_FALSE(plain.HasPoint());
-  EXPECT_EQ(plain.integerPositions, 5);
-  EXPECT_EQ(plain.fractionPositions, 0);
-  EXPECT_EQ(BlankTemplate("####.##"), "    .  ");
-  EXPECT_EQ(BlankTemplate("#####"), "     ");
-}
-
 TEST(AlignFieldTest, Layouts) {
   struct Case {
     const char* text;

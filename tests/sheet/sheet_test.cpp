@@ -1,0 +1,110 @@
+// The sheet layer's own pieces: masks, the kind of a line, the code page and
+// the report body of a snapshot.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sheet/code_page.h"
+#include "sheet/flow_sheet.h"
+#include "sheet/mask_layout.h"
+#include "sheet/report_body.h"
+#include "sheet/sheet.h"
+#include "units/catalogue.h"
+#include "units/constants.h"
+
+namespace hydrel {
+namespace {
+
+TEST(MaskLayoutTest, PositionsAndTemplate) {
+  const MaskLayout point = MaskLayout::Of("####.##");
+  EXPECT_EQ(point.length, 7);
+  EXPECT_EQ(point.pointIndex, 4);
+  EXPECT_EQ(point.integerPositions, 4);
+  EXPECT_EQ(point.fractionPositions, 2);
+  const MaskLayout plain = MaskLayout::Of("#####");
+  EXPECT_FALSE(plain.HasPoint());
+  EXPECT_EQ(plain.integerPositions, 5);
+  EXPECT_EQ(plain.fractionPositions, 0);
+  EXPECT_EQ(BlankTemplate("####.##"), "    .  ");
+  EXPECT_EQ(BlankTemplate("#####"), "     ");
+  EXPECT_TRUE(Overflowed("%2345"));
+  EXPECT_FALSE(Overflowed("  2.5"));
+  EXPECT_FALSE(Overflowed(""));
+}
+
+// The kind of a line comes from its quantity, whatever its text says.
+TEST(SheetTest, ALinesKindIsAskedOfItsQuantity) {
+  Sheet s;
+  s.Quantity[2] = qty::Temperature;
+  s.Quantity[3] = qty::UpstreamPressureGauge;
+  s.Quantity[4] = qty::DownstreamPressureGauge;
+  s.Quantity[5] = qty::UpstreamPressureAbs;  // "psi abs": not a gauge
+  s.Line[kImperial][6] = "Temperature of the gauge";
+  s.Quantity[6] = qty::MassFlowRate;
+  EXPECT_TRUE(s.IsTemperatureLine(2));
+  EXPECT_FALSE(s.IsGaugeLine(2));
+  EXPECT_TRUE(s.IsGaugeLine(3));
+  EXPECT_TRUE(s.IsGaugeLine(4));
+  EXPECT_FALSE(s.IsGaugeLine(5));
+  EXPECT_FALSE(s.IsTemperatureLine(6));
+  EXPECT_FALSE(s.IsGaugeLine(6));
+  EXPECT_FALSE(s.IsTemperatureLine(-1));
+  EXPECT_FALSE(s.IsGaugeLine(kMaxSheetLines + 1));
+}
+
+TEST(CodePageTest, TextBecomesUtf8AsTheScreenShowsIt) {
+  EXPECT_EQ(PcToUtf8("lb/ft^3\n"), "lb/ft^3\n");
+  EXPECT_EQ(PcToUtf8("\xF8" "F"), "\u00B0F");
+  EXPECT_EQ(PcToUtf8("\xC9\xCD\xBB"), "\u2554\u2550\u2557");
+  // Byte 255 is a blank on the screen, so it is one here too.
+  EXPECT_EQ(PcToUtf8("\xFF"), " ");
+}
+
+TEST(ResultTextsTest, TheChokedAdviceOnOneLine) {
+  EXPECT_EQ(ChokedAdviceLine(), "Sonic velocity either :- Reduce Flowrate or, Increase Diameter");
+}
+
+// The body of a two-input sheet: the entries laid into their masks, the
+// constants, one empty line and the results as shown.
+TEST(ReportBodyTest, LinesOfASnapshot) {
+  const Catalogue& cat = StandardCatalogue();
+  Constants constants;
+  InitConstants(constants);
+  SheetSnapshot s;
+  s.inputLines = 2;
+  s.results = 1;
+  s.lineText[1] = cat.Line[kImperial][qty::LineDescription];
+  s.description = "Line A";
+  s.lineText[2] = cat.Line[kImperial][qty::PipeDiameter];
+  s.inputValue[2] = 2.067;
+  s.inputMask[2] = cat.Mask[kImperial][qty::PipeDiameter];
+  s.lineText[4] = cat.Line[kImperial][qty::Velocity];
+  s.resultText[1] = "9.56";
+  s.constants = &constants;
+  const std::vector<std::string> body = ReportBody(s);
+  ASSERT_EQ(body.size(), 6u);
+  EXPECT_EQ(body[0], cat.Line[kImperial][qty::LineDescription] + " Line A");
+  EXPECT_EQ(body[1], cat.Line[kImperial][qty::PipeDiameter] + " 2.0670");
+  EXPECT_EQ(body[2], "Roughness                     ft        .... 0.00015");
+  EXPECT_EQ(body[3], "Atmospheric Pressure          psia      .... 14.70");
+  EXPECT_EQ(body[4], "");
+  EXPECT_EQ(body[5], cat.Line[kImperial][qty::Velocity] + " 9.56");
+}
+
+// A sheet laid out beyond its tables gives only what they hold.
+TEST(ReportBodyTest, ASnapshotKeepsToTheSheetTables) {
+  Sheet sheet;
+  sheet.FirstRow = 6;
+  sheet.LastInputRow = 6 + 14;  // 15 input lines
+  sheet.FirstResultRow = sheet.LastInputRow + 2;
+  sheet.LastResultRow = sheet.FirstResultRow + 14;
+  Constants constants;
+  InitConstants(constants);
+  const SheetSnapshot s = SnapshotOf(sheet, constants, kImperial);
+  EXPECT_EQ(s.inputLines, kMaxInputLines);
+  EXPECT_EQ(s.results, kMaxSheetLines - kMaxInputLines - 1);
+}
+
+}  // namespace
+}  // namespace hydrel
