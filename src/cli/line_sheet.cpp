@@ -301,7 +301,7 @@ std::string SetConstant(LineSettings& settings, int which, std::string_view text
   // holds it.
   std::string kept;
   if (!FitToField(t, settings.constants.Mask[which], kept)) {
-    return "Outside Range (the field holds " + settings.constants.Mask[which] + ")";
+    return std::string(kOutsideRange) + " (the field holds " + settings.constants.Mask[which] + ")";
   }
   settings.constants.DisplayValue[which] = TextValue(kept);
   ConstantsFromDisplay(settings.constants, settings.unitSystem);
@@ -375,7 +375,7 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
     // cut, as the sheet takes no more keys; a wider integer part is out of range.
     std::string& fitted = out.scratch;
     if (!FitToField(t, cat.Mask[u][q], fitted)) {
-      out.errors.push_back(name + ": Outside Range");
+      out.errors.push_back(name + ": " + std::string(kOutsideRange));
       continue;
     }
     const EntryCheck check =
@@ -383,11 +383,11 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
                    IsTemperatureQuantity(q), IsGaugeQuantity(q),
                    settings.constants.DisplayValue[kAtmosphericPressure]);
     if (check.verdict == EntryVerdict::OutsideRange) {
-      out.errors.push_back(name + ": Outside Range");
+      out.errors.push_back(name + ": " + std::string(kOutsideRange));
       continue;
     }
     if (check.verdict == EntryVerdict::InvalidInput) {
-      out.errors.push_back(name + ": Invalid Input");
+      out.errors.push_back(name + ": " + std::string(kInvalidInput));
       continue;
     }
     if (check.cleaned.empty()) {
