@@ -45,26 +45,21 @@ wait_file() {
   sleep 0.2  # the block is written in one go; let it land
 }
 
-liquid_sheet() {
-  keys M-l
-  wait_for "Fanning Method"
-  keys Enter
-  wait_for "Volume Flow Rate"
-  keys Down 1 0 0 Enter 2 . 0 6 7 Enter 1 Enter 1 Enter
-  wait_for "153000  Turbulent"
+# Starts the program, calculates the liquid sheet and prints it with "Go".
+print_liquid_sheet() {
+  start_program
+  pass_title
+  liquid_sheet
+  keys M-p
+  wait_for "Change Header"
+  keys g
 }
 
 # ---- A new printer file, the unit toggle, the diameter and the start row.
 printer="$WORKDIR/printer.txt"
 export HYDREL_PRINTER="$printer"
 date_before=$(LC_ALL=C date +'%d %b %y')
-start_program
-pass_title
-liquid_sheet
-
-keys M-p
-wait_for "Change Header"
-keys g
+print_liquid_sheet
 wait_file "$printer"
 [[ -f "$printer" && ! -L "$printer" ]] || fail "the printer file is not a regular file"
 printer_report "$date_before" >"$WORKDIR/expected.txt"
@@ -104,15 +99,13 @@ wait_for "Surface Tension"
 keys F L A R E
 wait_for re:'Line Description .*\.\.\.\.  FLARE'
 tmx kill-server
+# A server of its own for the second run: a new one on the old socket can
+# race the old one's exit.
+SOCKET="$SOCKET-2"
 
 # ---- A printer block that failed, then a newly chosen file.
 export HYDREL_PRINTER=/dev/full
-start_program
-pass_title
-liquid_sheet
-keys M-p
-wait_for "Change Header"
-keys g
+print_liquid_sheet
 wait_for "Report could not be written to PRN"
 keys x
 wait_gone "Report could not be written to PRN"
