@@ -12,6 +12,7 @@
 #include "sheet/flow_sheet.h"
 #include "sheet/mask_layout.h"
 #include "ui/keys.h"
+#include "ui/text_field.h"
 #include "units/catalogue.h"
 #include "units/entry_rules.h"
 #include "units/format.h"
@@ -183,6 +184,13 @@ void HandleKey(const SheetDesk& p, FieldEditor& field, int& cursorColumn, Pass& 
   if (IsTypedCharacter(key) && line != 1) ClearResults(p, cursorColumn);
   field.HandleKey(key);
   cursorColumn = field.CursorColumn();
+  if (field.RefusedForRoom()) {
+    // A digit past the integer positions would have landed behind the point
+    // as a tenfold error; it is refused aloud instead (the next key erases
+    // the message).
+    PlayRejection(p.con);
+    p.con.PrintAt(kOutsideRange, s.CurrentRow, kMessageColumn, kResultAttr);
+  }
 }
 
 // Counts the inputs that still miss a number; a temperature or gauge
