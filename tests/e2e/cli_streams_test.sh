@@ -37,7 +37,8 @@ done
 # /dev/zero is one endless header record: it ends at once, under a 200 MB cap
 # (which a sanitized build cannot start under: it then runs without one).
 cap=200000
-bash -c 'ulimit -v "$1"; exec "$2" --version' _ $cap "$PROGRAM" >/dev/null 2>&1 || cap=unlimited
+starts=$( (bash -c 'ulimit -v "$1"; exec "$2" --version' _ $cap "$PROGRAM" >/dev/null && echo yes) 2>/dev/null)
+[[ $starts == yes ]] || cap=unlimited
 out=$( (ulimit -v $cap; "$PROGRAM" batch liquid /dev/zero) 2>&1)
 status=$?
 [[ $status == 2 && $out == "hydrel batch: the header row is longer than 1 MiB" ]] ||
