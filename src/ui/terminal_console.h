@@ -74,6 +74,7 @@ class TerminalConsole : public Console {
   int KeysWaiting() override;
   void FlushKeys() override;
   bool AltDown() override;
+  bool AltHoldLost() override;
   bool MouseInit() override;
   void MouseShow() override;
   void MouseHide() override;
