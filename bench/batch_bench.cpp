@@ -87,13 +87,16 @@ const List& ListOf(const char* caseName) {
 void BM_RowsCalculated(benchmark::State& state, const char* caseName) {
   const List& list = ListOf(caseName);
   const LineSettings settings = DefaultSettings(kImperial);
-  BatchTable table(*FindCliCase(caseName), settings, list.header);
+  const BatchColumns columns(*FindCliCase(caseName), kImperial, list.header);
+  BatchTable table(columns, settings);
+  std::vector<std::vector<std::string_view>> views;
+  for (const auto& row : list.rows) views.emplace_back(row.begin(), row.end());
   std::string out;
   out.reserve(1 << 20);
   long failed = 0;
   for (auto _ : state) {
-    for (const auto& row : list.rows) {
-      if (!table.AppendCsvRow(row, out)) ++failed;
+    for (const auto& fields : views) {
+      if (!table.AppendCsvRow({fields, fields.size()}, out)) ++failed;
       if (out.size() > (1 << 19)) out.clear();
     }
     benchmark::DoNotOptimize(out);

@@ -3,7 +3,8 @@
 // constants the constants window takes. Entries go through the sheet's own
 // checks, so every line that computes is one a user could have typed. What
 // must hold: a computed line's result cells, its report block and its JSON
-// object never spell "nan" or "inf" (the JSON would not even be valid).
+// object never spell "nan" or "inf" (the JSON would not even be valid), and
+// the JSON is valid UTF-8 whatever bytes the description holds.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -28,7 +29,8 @@ std::string PickEntry(FuzzedDataProvider& in, bool description) {
   for (char& c : raw) {
     const auto b = static_cast<unsigned char>(c);
     if (description) {
-      c = "bcdeghjklmopqrstuvwxyz 0123456789"[b % 33];
+      // Bytes of UTF-8 and of no valid sequence as well.
+      c = "bcdeghjklmopqrstuvwxyz 0123456789\xC3\xA9\xFF\xE2\x82\xED\xA0\xF4\x90"[b % 42];
     } else if (kNumber.find(c) == std::string_view::npos) {
       c = kNumber[b % kNumber.size()];
     }
@@ -93,5 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string json;
   cli::AppendJson(json, names, settings, result);
   Require(!SpellsNonFiniteWord(json), "the JSON of a line never spells nan or inf", json);
+  for (std::size_t i = 0; i < json.size();) {
+    const std::size_t length = cli::Utf8SequenceLength(json, i);
+    Require(length > 0, "the JSON of a line is valid UTF-8", json);
+    i += length;
+  }
   return 0;
 }

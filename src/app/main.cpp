@@ -51,11 +51,11 @@ int main(int argc, char** argv) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
       PrintUsage(stdout);
-      return 0;
+      return hydrel::FinishStandardOutput();
     }
     if (arg == "--version") {
       std::printf("hydrel %s\n", HYDREL_VERSION);
-      return 0;
+      return hydrel::FinishStandardOutput();
     }
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += arg;

@@ -6,49 +6,80 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/csv.h"
 #include "cli/line_sheet.h"
 
 namespace hydrel::cli {
 
 enum class BatchFormat { Csv, Json };
 
-// The columns of one line list mapped onto a case's sheet lines.
-class BatchTable {
+/// The widest header row taken: 4,096 columns.
+constexpr std::size_t kMaxColumns = 4096;
+/// Columns, or extra fields of a row, named one by one in a message before
+/// the rest are counted ("and 12 more").
+constexpr std::size_t kNamedAtMost = 20;
+
+/// The columns of one line list mapped onto a case's sheet lines; made once
+/// for a run and shared by every thread.
+class BatchColumns {
  public:
-  // header: the column names of the input. Problems that concern the whole
-  // list (a column named twice) go to `fatal`; notes (columns that are not
-  // inputs of the case, passed through unchanged) to `notes`.
-  BatchTable(const CliCase& c, const LineSettings& settings, std::span<const std::string> header);
+  /// header: the column names of the input. A column is named by its input
+  /// name or its label ("volume-flow-rate", "Volume Flow Rate"), with case,
+  /// blanks, "-" and "_" not told apart, and may carry the unit in brackets
+  /// or parentheses ("Pipe Diameter [in]"), which must be the unit of the
+  /// run's unit system. Problems that concern the whole list (a column named
+  /// twice, a wrong unit) go to `fatal`; notes (columns that are not inputs
+  /// of the case, passed through unchanged) to `notes`.
+  BatchColumns(const CliCase& c, int unitSystem, std::vector<std::string> header);
 
   const std::string& fatal() const { return fatal_; }
   const std::vector<std::string>& notes() const { return notes_; }
-
-  // The CSV header row of the output (ends in "\n").
-  void AppendCsvHeader(std::string& out) const;
-  // One row: computes it and appends its output row. Returns false when the
-  // row failed (its error column is then filled). rowNumber counts data rows
-  // from 1 (the JSON rows carry it).
-  bool AppendCsvRow(std::span<const std::string> fields, std::string& out);
-  bool AppendJsonRow(std::span<const std::string> fields, long rowNumber, std::string& out);
-
-  // An extra problem of the row found while reading it (an unterminated quote).
-  void SetRowProblem(std::string problem) { rowProblem_ = std::move(problem); }
+  const CaseNames& names() const { return names_; }
+  const std::vector<std::string>& header() const { return header_; }
+  std::size_t size() const { return header_.size(); }
+  /// The sheet line of column k, 0 when the column is passed through.
+  int LineOf(std::size_t k) const { return lineOfColumn_[k]; }
 
  private:
-  bool Evaluate(std::span<const std::string> fields);
-
   const CaseNames& names_;
-  const LineSettings& settings_;
   std::vector<std::string> header_;
-  std::vector<int> lineOfColumn_;  // sheet line of each column, 0 = passed through
+  std::vector<int> lineOfColumn_;
   std::string fatal_;
   std::vector<std::string> notes_;
+};
+
+/// One input row as read: its kept fields and what the reading found.
+struct BatchRow {
+  std::span<const std::string_view> fields;
+  std::size_t fieldCount = 0;      // fields in the record, kept or not
+  bool unterminatedQuote = false;  // a quoted field ran to the end of the input
+  bool tooLong = false;            // longer than a record may be; no fields
+};
+
+/// Computes rows of a list and builds their output; one per thread.
+class BatchTable {
+ public:
+  BatchTable(const BatchColumns& columns, const LineSettings& settings);
+
+  /// The CSV header row of the output (ends in "\n").
+  void AppendCsvHeader(std::string& out) const;
+  /// One row: computes it and appends its output row. Returns false when the
+  /// row failed (its error column is then filled). rowNumber counts data
+  /// rows from 1 (the JSON rows carry it).
+  bool AppendCsvRow(const BatchRow& row, std::string& out);
+  bool AppendJsonRow(const BatchRow& row, long rowNumber, std::string& out);
+
+ private:
+  bool Evaluate(const BatchRow& row);
+
+  const BatchColumns& columns_;
+  const LineSettings& settings_;
   LineResult line_;
   std::vector<std::string> cells_;
   std::string error_;
-  std::string rowProblem_;
 };
 
 struct BatchSummary {
@@ -56,12 +87,13 @@ struct BatchSummary {
   long failed = 0;
 };
 
-// Reads the line list from `in` and writes the output to `out`; messages
-// that concern the whole run go to `err`. Returns the exit status: 0 when
-// every row was computed, 1 when any row failed, 2 when the list could not
-// be read at all (no header row, a column named twice).
-// Long lists are computed in blocks of rows on up to `threads` threads (0:
-// as many as the machine has, at most 8); the output is the same in any case.
+/// Reads the line list from `in` and writes the output to `out`; messages
+/// that concern the whole run go to `err`. Returns the exit status: 0 when
+/// every row was computed, 1 when any row failed, 2 when the list could not
+/// be read (no header row, a column named twice, a read error) or the
+/// output could not be written (the caller tells why).
+/// Long lists are computed in blocks of rows on up to `threads` threads (0:
+/// as many as the machine has, at most 8); the output is the same in any case.
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
              std::ostream& out, std::ostream& err, BatchSummary* summary = nullptr,
              int threads = 0);

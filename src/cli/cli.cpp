@@ -1,15 +1,21 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string_view>
 
 #include "cli/batch.h"
 #include "cli/line_sheet.h"
+#include "cli/stream_io.h"
 #include "units/format.h"
 
 namespace hydrel {
@@ -45,8 +51,8 @@ std::string CaseNamesInline() {
 }
 
 std::string UnitText(int unitSystem, int q) {
-  const std::string unit = Trim(StandardCatalogue().Unit[unitSystem][q]);
-  return unit.empty() ? "-" : cli::PcToUtf8(unit);
+  const std::string unit = cli::UnitName(unitSystem, q);
+  return unit.empty() ? "-" : unit;
 }
 
 // A column of the help table: padded to width characters (UTF-8 aware).
@@ -198,6 +204,22 @@ const CliCase* CaseOf(const std::string& name, std::string_view command, std::os
   return c;
 }
 
+// The report block in UTF-8. The block is in the PC code page but for the
+// description, which is kept as it was given (UTF-8), so each part is brought
+// to UTF-8 on its own.
+std::string ReportText(const cli::CaseNames& names, const cli::LineSettings& settings,
+                       const cli::LineResult& line) {
+  const std::string block = cli::ReportBlock(names, settings, line);
+  const std::string& description = line.sheetText[1];
+  const std::size_t at =
+      settings.catalogue->Line[settings.unitSystem][names.layout->lineQuantity[1]].size() + 1;
+  if (block.compare(at, description.size(), description) != 0) return cli::PcToUtf8(block);
+  std::string text = cli::PcToUtf8(std::string_view(block).substr(0, at));
+  cli::AppendValidUtf8(text, description);
+  text += cli::PcToUtf8(std::string_view(block).substr(at + description.size()));
+  return text;
+}
+
 int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o;
   if (std::string e = ParseOptions(args, false, o); !e.empty()) {
@@ -262,7 +284,7 @@ int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     cli::AppendJson(text, names, settings, line);
     out << text << "\n";
   } else {
-    out << cli::PcToUtf8(cli::ReportBlock(names, settings, line));
+    out << ReportText(names, settings, line);
   }
   return 0;
 }
@@ -300,12 +322,40 @@ int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& 
   if (o.positional.size() == 1 || o.positional[1] == "-") {
     return cli::RunBatch(*c, settings, o.format, in, out, err);
   }
-  std::ifstream file(o.positional[1], std::ios::binary);
-  if (!file) {
-    err << "hydrel batch: cannot open " << o.positional[1] << ": " << std::strerror(errno) << "\n";
+  const std::string& path = o.positional[1];
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    err << "hydrel batch: cannot open " << path << ": " << std::strerror(errno) << "\n";
     return 2;
   }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    err << "hydrel batch: " << path << " is a folder, not a line list\n";
+    return 2;
+  }
+  cli::FdInputBuffer buffer(fd);
+  std::istream file(&buffer);
   return cli::RunBatch(*c, settings, o.format, file, out, err);
+}
+
+// The command, with every exception it lets out told on `err`.
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+  try {
+    if (!args.empty() && args[0] == "calc") return Calc(args, out, err);
+    if (!args.empty() && args[0] == "batch") return Batch(args, in, out, err);
+    err << "hydrel: unknown command\n" << CliUsage();
+    return 2;
+  } catch (const std::bad_alloc&) {
+    err << "hydrel: out of memory\n";
+  } catch (const std::exception& e) {
+    err << "hydrel: stopped: " << e.what() << "\n";
+  }
+  return 2;
 }
 
 }  // namespace
@@ -317,16 +367,38 @@ bool IsCliCommand(int argc, char** argv) {
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err) {
-  if (!args.empty() && args[0] == "calc") return Calc(args, out, err);
-  if (!args.empty() && args[0] == "batch") return Batch(args, in, out, err);
-  err << "hydrel: unknown command\n" << CliUsage();
-  return 2;
+  const int status = RunCommand(args, in, out, err);
+  // Output that did not reach its file is never passed off as done.
+  if (out.good()) out.flush();
+  if (!out.good()) {
+    err << "hydrel: cannot write the output: " << cli::StreamFailure(out) << "\n";
+    return 2;
+  }
+  return status;
 }
 
 int RunCli(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  std::vector<std::string> args(argv + 1, argv + argc);
-  return RunCli(args, std::cin, std::cout, std::cerr);
+  cli::FdOutputBuffer outBuffer(STDOUT_FILENO);
+  cli::FdInputBuffer inBuffer(STDIN_FILENO);
+  std::ostream out(&outBuffer);
+  std::istream in(&inBuffer);
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return RunCli(args, in, out, std::cerr);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "hydrel: out of memory\n";
+  }
+  return 2;
+}
+
+int FinishStandardOutput() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  const int error = errno;
+  std::fprintf(stderr, "hydrel: cannot write the output: %s\n",
+               error != 0 ? std::strerror(error) : "the stream failed");
+  return 2;
 }
 
 std::string CliUsage() {
@@ -344,7 +416,16 @@ std::string CliUsage() {
          "--metric): roughness in ft or m (default 0.00015 ft), atmospheric pressure in psia\n"
          "or kPa(a) (default 14.7 psia). Values are checked as on the sheet, and like the\n"
          "sheet's fields they keep only as many decimals as the field shows.\n"
-         "Exit status: 0 computed, 1 some batch rows failed, 2 a bad command or input.\n";
+         "A line list's header names each column by its NAME or its label (\"Volume Flow\n"
+         "Rate\"; case, blanks, - and _ alike), optionally with the unit of the chosen\n"
+         "system in brackets or parentheses (\"Pipe Diameter [in]\"); numbers may be\n"
+         "written as spreadsheets write them (1.5E+03, -0).\n"
+         "Encodings: the text of calc, all JSON and the messages are UTF-8 (a byte of an\n"
+         "input that is not UTF-8 stands as U+FFFD in JSON and in calc's text); the CSV\n"
+         "of batch is UTF-8 with the list's own fields passed through byte for byte;\n"
+         "the calculator's report files and printouts keep the PC code page (437).\n"
+         "Exit status: 0 computed, 1 some batch rows failed, 2 a bad command or input,\n"
+         "an input that cannot be read or an output that cannot be written.\n";
 }
 
 }  // namespace hydrel

@@ -22,4 +22,9 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
 // The commands' part of "hydrel --help" (ends in a line end).
 std::string CliUsage();
 
+// Flushes what was printed to the C standard output; when any of it could
+// not be written, says so on standard error ("hydrel: cannot write the
+// output: <reason>") and returns 2, else 0.
+int FinishStandardOutput();
+
 }  // namespace hydrel

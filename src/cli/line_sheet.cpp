@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "units/decimal_text.h"
 #include "units/entry_rules.h"
 #include "units/format.h"
 
@@ -24,24 +25,6 @@ constexpr std::size_t kDescriptionWidth = 20;
 bool IsTemperature(int q) { return q == qty::Temperature; }
 bool IsGauge(int q) { return q == qty::UpstreamPressureGauge || q == qty::DownstreamPressureGauge; }
 bool IsSigned(int q) { return IsTemperature(q) || IsGauge(q); }
-
-// A plain decimal number: an optional "-", digits and at most one point, at
-// least one digit.
-bool IsPlainNumber(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && t[i] == '-') ++i;
-  bool digit = false, point = false;
-  for (; i < t.size(); ++i) {
-    if (t[i] >= '0' && t[i] <= '9') {
-      digit = true;
-    } else if (t[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
 
 // A plain number as its sheet field can hold it: decimals beyond the mask's
 // are cut (the field takes no more keys), leading zeros dropped; false when
@@ -256,21 +239,74 @@ void NumberCell(std::string& cell, double value, std::string_view mask, bool out
 
 }  // namespace
 
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = byte(i);
+  if (c < 0x80) return 1;
+  std::size_t length;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    if (c == 0xE0) low = 0xA0;   // no overlong forms
+    if (c == 0xED) high = 0x9F;  // no surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + length > s.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+namespace {
+
+// Appends the UTF-8 sequence at s[i], or U+FFFD for a byte that begins none;
+// returns the bytes taken.
+std::size_t AppendSequenceAt(std::string& out, std::string_view s, std::size_t i) {
+  const std::size_t length = Utf8SequenceLength(s, i);
+  if (length == 0) {
+    out += "\xEF\xBF\xBD";
+    return 1;
+  }
+  out.append(s, i, length);
+  return length;
+}
+
+}  // namespace
+
+void AppendValidUtf8(std::string& out, std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) i += AppendSequenceAt(out, s, i);
+}
+
 void AppendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
-  for (char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c == '"' || c == '\\') {
       out.push_back('\\');
-      out.push_back(ch);
+      out.push_back(static_cast<char>(c));
     } else if (c < 0x20) {
       static constexpr char kHex[] = "0123456789abcdef";
       out += "\\u00";
       out.push_back(kHex[c >> 4]);
       out.push_back(kHex[c & 15]);
+    } else if (c >= 0x80) {
+      // JSON is UTF-8 throughout: a byte that begins no valid sequence
+      // stands as U+FFFD.
+      i += AppendSequenceAt(out, s, i);
+      continue;
     } else {
-      out.push_back(ch);
+      out.push_back(static_cast<char>(c));
     }
+    ++i;
   }
   out.push_back('"');
 }
@@ -311,8 +347,9 @@ LineSettings DefaultSettings(int unitSystem) {
 }
 
 std::string SetConstant(LineSettings& settings, int which, std::string_view text) {
-  const std::string_view t = TrimView(text);
-  if (!IsPlainNumber(t)) return "'" + std::string(text) + "' is not a number";
+  std::string plain;
+  if (!ToPlainDecimal(TrimView(text), plain)) return "'" + std::string(text) + "' is not a number";
+  const std::string_view t = plain;
   if (t.front() == '-') return "a negative value is not accepted";
   // Kept as the constants window keeps a typed number: as far as its field
   // holds it.
@@ -369,8 +406,8 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
     const std::string& name = names.input[i];
     std::string& kept = out.sheetText[i];
     kept.clear();
-    const std::string_view t = entries[i] ? TrimView(*entries[i]) : std::string_view();
-    if (t.empty()) {
+    const std::string_view typed = entries[i] ? TrimView(*entries[i]) : std::string_view();
+    if (typed.empty()) {
       // Temperature and gauge pressures may be left blank: they count as 0.
       if (IsSigned(q)) {
         kept = "0";
@@ -380,10 +417,13 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
       }
       continue;
     }
-    if (!IsPlainNumber(t)) {
-      out.errors.push_back(name + ": '" + std::string(t) + "' is not a number");
+    // Spreadsheet forms ("1.5E+03", "-0") are read as the plain decimals
+    // they stand for; the field rules below then hold as for typed digits.
+    if (!ToPlainDecimal(typed, out.plain)) {
+      out.errors.push_back(name + ": '" + std::string(typed) + "' is not a number");
       continue;
     }
+    const std::string_view t = out.plain;
     if (t.front() == '-' && !IsSigned(q)) {
       out.errors.push_back(name + ": a negative value is not accepted");
       continue;
@@ -457,7 +497,6 @@ std::string ReportBlock(const CaseNames& names, const LineSettings& settings,
 void AppendJson(std::string& out, const CaseNames& names, const LineSettings& settings,
                 const LineResult& line) {
   const FlowCaseLayout& layout = *names.layout;
-  const Catalogue& cat = *settings.catalogue;
   const int u = settings.unitSystem;
   const FlowSheetResults& r = line.sheet;
   bool first = true;
@@ -493,7 +532,7 @@ void AppendJson(std::string& out, const CaseNames& names, const LineSettings& se
     out += "{\"value\":";
     AppendJsonNumber(out, line.entered[i]);
     out += ",\"unit\":";
-    AppendJsonString(out, PcToUtf8(Trim(cat.Unit[u][q])));
+    AppendJsonString(out, UnitName(u, q));
     out += ",\"text\":";
     AppendJsonString(out, InputValueText(names, settings, line, i));
     out.push_back('}');
@@ -515,7 +554,7 @@ void AppendJson(std::string& out, const CaseNames& names, const LineSettings& se
       AppendJsonNumber(out, number ? (q == qty::BakerParameters ? d.bakerY : d.vapourFraction) : NAN);
     }
     out += ",\"unit\":";
-    AppendJsonString(out, PcToUtf8(Trim(cat.Unit[u][q])));
+    AppendJsonString(out, UnitName(u, q));
     out += ",\"text\":";
     AppendJsonString(out, r.ResultText[t]);
     out.push_back('}');
@@ -600,6 +639,10 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
       break;
     }
   }
+}
+
+std::string UnitName(int unitSystem, int q) {
+  return PcToUtf8(Trim(StandardCatalogue().Unit[unitSystem][q]));
 }
 
 std::string PcToUtf8(std::string_view text) {

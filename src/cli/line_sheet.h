@@ -61,7 +61,8 @@ struct LineResult {
   FlowSheetResults sheet;
   int unitSystem = kImperial;   // of the texts and values
   bool computed = false;
-  std::string scratch;          // working text, kept for its storage
+  std::string scratch;          // working texts, kept for their storage
+  std::string plain;
 };
 
 // Entries by sheet line (nullopt when not given; entry 1 is the description).
@@ -92,8 +93,18 @@ std::span<const std::string> ResultColumns(const CliCase& c);
 // resized and its strings are reused.
 void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std::string>& cells);
 
-// A JSON string literal of s (UTF-8 passed through, control characters escaped).
+// A JSON string literal of s: control characters escaped, valid UTF-8 passed
+// through and every byte that begins no valid UTF-8 sequence as U+FFFD.
 void AppendJsonString(std::string& out, std::string_view s);
+// s with every byte that begins no valid UTF-8 sequence as U+FFFD.
+void AppendValidUtf8(std::string& out, std::string_view s);
+// The length of the valid UTF-8 sequence at s[i] (1 to 4), or 0 when the
+// byte begins none (overlong forms, surrogates and stray bytes included).
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i);
+
+// The unit of quantity q in a unit system as the help lists it: UTF-8,
+// without blanks at the ends; "" for a quantity without a unit.
+std::string UnitName(int unitSystem, int q);
 
 // PC code page text (the catalogue's) to UTF-8.
 std::string PcToUtf8(std::string_view text);

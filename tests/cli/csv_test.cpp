@@ -12,9 +12,10 @@ std::vector<std::vector<std::string>> ReadAll(const std::string& text, bool* unt
   CsvReader reader(in);
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> fields;
-  while (reader.Next(fields)) {
+  CsvRecordInfo info;
+  while (NextRecord(reader, fields, &info)) {
     rows.push_back(fields);
-    if (unterminated) *unterminated = reader.UnterminatedQuote();
+    if (unterminated) *unterminated = info.unterminatedQuote;
   }
   return rows;
 }
@@ -42,14 +43,12 @@ TEST(CsvReader, UnterminatedQuoteRunsToTheEnd) {
 TEST(CsvReader, RecordLines) {
   std::istringstream in("h\n\"a\nb\"\n\nc\n");
   CsvReader reader(in);
-  std::vector<std::string> f;
-  ASSERT_TRUE(reader.Next(f));
-  EXPECT_EQ(reader.RecordLine(), 1);
-  ASSERT_TRUE(reader.Next(f));
-  EXPECT_EQ(reader.RecordLine(), 2);
-  ASSERT_TRUE(reader.Next(f));
-  EXPECT_EQ(reader.RecordLine(), 5);
-  EXPECT_FALSE(reader.Next(f));
+  CsvRecords records;
+  for (long line : {1, 2, 5}) {
+    ASSERT_TRUE(reader.Next(records));
+    EXPECT_EQ(records.info(records.size() - 1).line, line);
+  }
+  EXPECT_FALSE(reader.Next(records));
 }
 
 TEST(CsvReader, LongInputCrossesBufferBoundaries) {
