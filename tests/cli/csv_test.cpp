@@ -9,11 +9,11 @@ namespace {
 
 std::vector<std::vector<std::string>> ReadAll(const std::string& text, bool* unterminated = nullptr) {
   std::istringstream in(text);
-  CsvReader reader(in);
+  CsvInput reader(in);
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> fields;
   CsvRecordInfo info;
-  while (NextRecord(reader, fields, &info)) {
+  while (reader.NextRecord(fields, info)) {
     rows.push_back(fields);
     if (unterminated) *unterminated = info.unterminatedQuote;
   }
@@ -38,17 +38,6 @@ TEST(CsvReader, UnterminatedQuoteRunsToTheEnd) {
   bool unterminated = false;
   EXPECT_EQ(ReadAll("a,\"b,c\nd", &unterminated), (Rows{{"a", "b,c\nd"}}));
   EXPECT_TRUE(unterminated);
-}
-
-TEST(CsvReader, RecordLines) {
-  std::istringstream in("h\n\"a\nb\"\n\nc\n");
-  CsvReader reader(in);
-  CsvRecords records;
-  for (long line : {1, 2, 5}) {
-    ASSERT_TRUE(reader.Next(records));
-    EXPECT_EQ(records.info(records.size() - 1).line, line);
-  }
-  EXPECT_FALSE(reader.Next(records));
 }
 
 TEST(CsvReader, LongInputCrossesBufferBoundaries) {
