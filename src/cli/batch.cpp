@@ -181,9 +181,20 @@ bool BatchTable::Evaluate(const BatchRow& row) {
 
 bool BatchTable::AppendCsvRow(const BatchRow& row, std::string& out) {
   const bool ok = Evaluate(row);
-  for (std::size_t k = 0; k < columns_.size(); ++k) {
-    if (k > 0) out.push_back(',');
-    if (k < row.fields.size()) AppendCsvField(out, row.fields[k]);
+  // The input cells as they came when none needs quotes: the record itself.
+  bool asRead = !row.plainText.empty() && row.fieldCount == columns_.size() &&
+                row.fields.size() == columns_.size();
+  for (std::size_t k = 0; asRead && k < row.fields.size(); ++k) {
+    const std::string_view f = row.fields[k];
+    asRead = f.empty() || (f.front() != ' ' && f.back() != ' ');
+  }
+  if (asRead) {
+    out.append(row.plainText);
+  } else {
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      if (k > 0) out.push_back(',');
+      if (k < row.fields.size()) AppendCsvField(out, row.fields[k]);
+    }
   }
   const std::size_t results = ResultColumns(*columns_.names().cliCase).size();
   if (ok) {
@@ -280,12 +291,12 @@ struct RangeWorker {
       if (!ok) ++r.failed;
     };
     if (r.tooLong) {
-      one(BatchRow{{}, 0, false, true});
+      one(BatchRow{{}, 0, false, true, {}});
       return;
     }
     CsvRangeRecords records(r.input.data(), r.input.data() + r.input.size());
     while (records.Next(fields, info, keep)) {
-      one(BatchRow{fields, info.count, info.unterminatedQuote, info.tooLong});
+      one(BatchRow{fields, info.count, info.unterminatedQuote, info.tooLong, info.plainText});
     }
   }
 };

@@ -57,6 +57,7 @@ struct BatchRow {
   std::size_t fieldCount = 0;      // fields in the record, kept or not
   bool unterminatedQuote = false;  // a quoted field ran to the end of the input
   bool tooLong = false;            // longer than a record may be; no fields
+  std::string_view plainText;      // the record as read when it held no quote
 };
 
 /// Computes rows of a list and builds their output; one per thread.

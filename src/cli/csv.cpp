@@ -52,14 +52,16 @@ bool CsvRangeRecords::Next(std::vector<std::string_view>& fields, CsvRecordInfo&
   info = CsvRecordInfo{};
   char* const start = p_;
   char* p = p_;
-  char* write = p_;  // unquoted text is written here, never ahead of p
+  // A field's text is written from its first byte on, never ahead of p: in
+  // place unless quotes are taken out, so a record without quotes is left
+  // as it was read.
+  char* write = p_;
   char* field = write;
   std::uint32_t count = 0;
   auto endField = [&] {
     if (++count <= keep) fields.emplace_back(field, static_cast<std::size_t>(write - field));
-    field = write;
   };
-  bool quoted = false, fieldStart = true;
+  bool quoted = false, fieldStart = true, anyQuote = false;
   while (p < end_) {
     const char c = *p;
     if (quoted) {
@@ -80,22 +82,26 @@ bool CsvRangeRecords::Next(std::vector<std::string_view>& fields, CsvRecordInfo&
     if (IsLineEnd(c)) break;
     if (c == ',') {
       endField();
+      field = write = p + 1;
       fieldStart = true;
     } else if (c == '"' && fieldStart) {
-      quoted = true;
+      quoted = anyQuote = true;
       fieldStart = false;
     } else {
+      anyQuote |= c == '"';
       *write++ = c;
       fieldStart = false;
     }
     ++p;
   }
   endField();
+  if (!anyQuote) info.plainText = std::string_view(start, static_cast<std::size_t>(p - start));
   info.count = count;
   info.unterminatedQuote = quoted;
   if (static_cast<std::size_t>(p - start) > maxRecordBytes_) {
     info.tooLong = true;
     info.count = 0;
+    info.plainText = {};
     fields.clear();
   }
   if (p < end_) p += (*p == '\r' && p + 1 < end_ && p[1] == '\n') ? 2 : 1;
@@ -106,22 +112,26 @@ bool CsvRangeRecords::Next(std::vector<std::string_view>& fields, CsvRecordInfo&
 CsvInput::CsvInput(std::istream& in, std::size_t maxRecordBytes)
     : in_(in), maxRecordBytes_(maxRecordBytes) {}
 
-bool CsvInput::ReadMore(std::size_t atLeast) {
+bool CsvInput::ReadInto(std::string& text, std::size_t atLeast) {
   if (eof_) return false;
+  const std::size_t size = text.size();
+  const std::size_t want = std::max(atLeast, kReadSize);
+  text.resize(size + want);
+  in_.read(text.data() + size, static_cast<std::streamsize>(want));
+  const auto got = static_cast<std::size_t>(in_.gcount());
+  text.resize(size + got);
+  if (in_.bad()) failed_ = true;
+  if (!in_) eof_ = true;
+  return got > 0;
+}
+
+bool CsvInput::ReadMore(std::size_t atLeast) {
   // What was handed out goes first, so that the text held stays small.
   if (front_ > 0 && front_ >= pending_.size() / 2) {
     pending_.erase(0, front_);
     front_ = 0;
   }
-  const std::size_t size = pending_.size();
-  const std::size_t want = std::max(atLeast, kReadSize);
-  pending_.resize(size + want);
-  in_.read(pending_.data() + size, static_cast<std::streamsize>(want));
-  const auto got = static_cast<std::size_t>(in_.gcount());
-  pending_.resize(size + got);
-  if (in_.bad()) failed_ = true;
-  if (!in_) eof_ = true;
-  return got > 0;
+  return ReadInto(pending_, atLeast);
 }
 
 bool CsvInput::SkipEmptyLines() {
@@ -196,21 +206,25 @@ void CsvInput::SkipRecord() {
 }
 
 bool CsvInput::NextRange(std::string& bytes, bool& tooLong, std::size_t target) {
-  bytes.clear();
   tooLong = false;
-  if (!SkipEmptyLines()) return false;
-  while (Pending() < target && ReadMore(target - Pending())) {
+  if (!started_ && !SkipEmptyLines()) return false;
+  // What is pending comes first (the rest of a record, mostly); the input
+  // is then read straight behind it.
+  bytes.assign(pending_, front_);
+  pending_.clear();
+  front_ = 0;
+  while (bytes.size() < target && ReadInto(bytes, target - bytes.size())) {
   }
   for (;;) {
-    const char* begin = pending_.data() + front_;
-    const char* end = pending_.data() + pending_.size();
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
     // The range ends behind the last line end that ends a record. Without a
     // quote that is the last line end there is; with quotes the records are
     // followed from the front.
     const char* cut = nullptr;
     if (eof_) {
       cut = end;
-    } else if (!std::memchr(begin, '"', static_cast<std::size_t>(end - begin))) {
+    } else if (!std::memchr(begin, '"', bytes.size())) {
       for (const char* p = end; p > begin; --p) {
         if (IsLineEnd(p[-1])) {
           cut = p;
@@ -226,22 +240,22 @@ bool CsvInput::NextRange(std::string& bytes, bool& tooLong, std::size_t target) 
       }
     }
     if (cut) {
-      bytes.assign(begin, static_cast<std::size_t>(cut - begin));
-      front_ += static_cast<std::size_t>(cut - begin);
-      return true;
+      const auto at = static_cast<std::size_t>(cut - begin);
+      pending_.assign(bytes, at);
+      bytes.resize(at);
+      return !bytes.empty();
     }
-    // The front record goes on beyond what is read.
-    if (Pending() > maxRecordBytes_) {
-      std::size_t recordEnd = 0;
+    // The one record there is goes on beyond what is read.
+    if (bytes.size() > maxRecordBytes_) {
       CsvScanState state;
-      FrontRecord(recordEnd, state);
-      front_ = recordEnd;
+      ScanToRecordEnd(begin, end, state);
+      bytes.clear();
       skipState_ = state;
       SkipRecord();
       tooLong = true;
       return true;
     }
-    ReadMore(target);
+    ReadInto(bytes, target);
   }
 }
 

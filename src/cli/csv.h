@@ -21,6 +21,9 @@ struct CsvRecordInfo {
   std::uint32_t count = 0;         // fields in the record, kept or not
   bool unterminatedQuote = false;  // it ended inside a quoted field, at the end of the input
   bool tooLong = false;            // longer than the limit; no field kept
+  // The record's bytes (its line end left out) when it holds no quote, so
+  // that its fields joined by commas are exactly these; else empty.
+  std::string_view plainText;
 };
 
 /// Where the scanning of a record stands between two pieces of it.
@@ -77,7 +80,10 @@ class CsvInput {
   bool ReadFailed() const { return failed_; }
 
  private:
-  // Reads more input behind what is pending; false at the end of the input.
+  // Reads at least `atLeast` bytes more (unless the input ends first) to the
+  // end of text; false when nothing more came.
+  bool ReadInto(std::string& text, std::size_t atLeast);
+  // Reads more input behind what is pending.
   bool ReadMore(std::size_t atLeast);
   // Skips a byte-order mark at the start and empty lines; false when
   // nothing is left.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "units/catalogue.h"
@@ -109,17 +110,18 @@ namespace {
 
 // The tests of a cleaned number against its line's limit and, on a gauge
 // line, the atmospheric pressure; text is the number before cleaning.
-EntryVerdict Verdict(const EntryRule& rule, std::string_view text, std::string_view cleaned,
+EntryVerdict Verdict(const EntryRule& rule, std::string_view text, double typed,
                      double atmosphericDisplay, double& value) {
   EntryVerdict verdict = EntryVerdict::Accepted;
-  const double typed = TextValue(cleaned);
 
   // The upper limit is tested in Imperial units; an Imperial temperature has
   // no limit.
   bool tested = true;
   double number = 0;
   if (!rule.temperatureRow) {
-    number = typed * rule.factor / rule.imperialFactor;
+    // Times 1 over 1 is the number itself, bit for bit: no division then.
+    number = rule.factor == 1 && rule.imperialFactor == 1 ? typed
+                                                          : typed * rule.factor / rule.imperialFactor;
   } else if (rule.factor == kTemperatureMarker) {
     number = typed * 9 / 5 + 32;
   } else {
@@ -220,7 +222,37 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
     cleaned[cleanedLength++] = '0';
   }
   const std::string_view cleanedText(cleaned, cleanedLength);
-  const EntryVerdict v = Verdict(rule.entry, std::string_view(fitted, fittedLength), cleanedText,
+  // The value as TextValue reads the cleaned text: up to 15 significant
+  // digits and 22 decimals, the digits as an integer divided by a power of
+  // ten, both exact, so the one division rounds correctly; longer numbers
+  // are read by TextValue itself.
+  double typed = 0;
+  {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;
+    int significant = 0;
+    bool fits = decimals <= 22;
+    auto digit = [&](char c) {
+      if (significant == 0 && c == '0') return;
+      if (++significant > 15) fits = false;
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+    };
+    if (fittedNonzero) {
+      if (!wholeIsZero) {
+        for (std::size_t k = w; k < intEnd; ++k) digit(t[k]);
+      }
+      for (std::size_t k = 0; k < decimals; ++k) digit(t[fracStart + k]);
+    }
+    if (fits) {
+      typed = static_cast<double>(mantissa) / kPow10[fittedNonzero ? decimals : 0];
+      if (negative && fittedNonzero) typed = -typed;
+    } else {
+      typed = TextValue(cleanedText);
+    }
+  }
+  const EntryVerdict v = Verdict(rule.entry, std::string_view(fitted, fittedLength), typed,
                                  atmosphericDisplay, value);
   if (v == EntryVerdict::OutsideRange) {
     verdict = TypedVerdict::OutsideRange;
@@ -240,7 +272,7 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
 EntryVerdict CheckEntryInto(const EntryRule& rule, std::string_view text,
                             double atmosphericDisplay, std::string& cleaned, double& value) {
   CleanNumberInto(text, rule.temperatureRow || rule.gaugeRow, cleaned);
-  const EntryVerdict verdict = Verdict(rule, text, cleaned, atmosphericDisplay, value);
+  const EntryVerdict verdict = Verdict(rule, text, TextValue(cleaned), atmosphericDisplay, value);
   if (verdict != EntryVerdict::Accepted) cleaned.clear();
   return verdict;
 }

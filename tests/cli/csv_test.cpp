@@ -48,6 +48,38 @@ TEST(CsvReader, LongInputCrossesBufferBoundaries) {
   EXPECT_EQ(rows[12345], (std::vector<std::string>{"row 12345, quoted", "\"q\""}));
 }
 
+// Ranges of whole records, however small they are asked for, hold the same
+// records as reading one record at a time.
+TEST(CsvInput, RangesEndAtRecordEnds) {
+  std::string text = "h1,h2\n";
+  for (int i = 0; i < 300; ++i) {
+    text += i % 5 == 0 ? "\"q " + std::to_string(i) + ",\r\n\"\"x\"\"\",b" : "p" + std::to_string(i) + ",b";
+    text += i % 3 == 0 ? "\r\n" : i % 7 == 0 ? "\r" : i % 11 == 0 ? "\n\n" : "\n";
+  }
+  text += "\"open,\n";  // a quote never closed, at the end
+  const Rows expected = ReadAll(text);
+  for (std::size_t target : {1, 7, 64, 100000}) {
+    SCOPED_TRACE(target);
+    std::istringstream in(text);
+    CsvInput input(in);
+    Rows rows;
+    std::vector<std::string> header;
+    CsvRecordInfo info;
+    ASSERT_TRUE(input.NextRecord(header, info));
+    rows.push_back(header);
+    std::string bytes;
+    bool tooLong = false;
+    while (input.NextRange(bytes, tooLong, target)) {
+      ASSERT_FALSE(tooLong);
+      CsvRangeRecords records(bytes.data(), bytes.data() + bytes.size());
+      std::vector<std::string_view> fields;
+      while (records.Next(fields, info)) rows.emplace_back(fields.begin(), fields.end());
+    }
+    EXPECT_EQ(rows, expected);
+  }
+  EXPECT_EQ(expected.back(), (std::vector<std::string>{"open,\n"}));
+}
+
 TEST(AppendCsvField, QuotesOnlyWhenNeeded) {
   const struct {
     const char* field;
