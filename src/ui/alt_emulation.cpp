@@ -23,6 +23,71 @@ void AltEmulation::PushTap(Micros now) {
   if (phase_ == Phase::Idle && queue_.size() == 1) StartHead(now);
 }
 
+void AltEmulation::PushAltPress() { PushAltEvent(Kind::Press); }
+void AltEmulation::PushAltRelease() { PushAltEvent(Kind::Release); }
+void AltEmulation::PushFocusLost() { PushAltEvent(Kind::Lost); }
+
+void AltEmulation::PushAltEvent(Kind kind) {
+  const bool down = kind == Kind::Press;
+  if (down == tailHeld_) return;  // no change: a repeat, or a release never pressed
+  tailHeld_ = down;
+  if (down && queue_.empty() && phase_ == Phase::Idle) {
+    // Nothing before it to play out: Alt is down from now on.
+    held_ = true;
+    lost_ = false;
+    heldPolls_ = 0;
+    heldKeys_ = 0;
+    return;
+  }
+  queue_.push_back({std::string(), kind});
+}
+
+bool AltEmulation::PollTrueAlt(std::string& key) {
+  while (!queue_.empty()) {
+    Entry& head = queue_.front();
+    switch (head.kind) {
+      case Kind::Press:
+        queue_.pop_front();
+        held_ = true;
+        lost_ = false;
+        heldKeys_ = 0;
+        heldPolls_ = 1;  // this poll shows Alt down with no key
+        key.clear();
+        return true;
+      case Kind::Release:
+      case Kind::Lost:
+        if (heldPolls_ < 1) {
+          ++heldPolls_;
+          key.clear();
+          return true;
+        }
+        lost_ = head.kind == Kind::Lost;
+        held_ = false;
+        queue_.pop_front();
+        phase_ = Phase::Gap;  // the keys behind show from the next poll on
+        key.clear();
+        return true;
+      case Kind::Plain:
+        if (!held_) return false;
+        if (heldKeys_ == 0 && heldPolls_ < 1) {
+          ++heldPolls_;  // Alt is seen down before the first key
+          key.clear();
+          return true;
+        }
+        key = std::move(head.key);
+        queue_.pop_front();
+        ++heldKeys_;
+        heldPolls_ = 0;
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (held_) ++heldPolls_;
+  key.clear();
+  return true;
+}
+
 void AltEmulation::StartHead(Micros now) {
   since_ = now;
   polls_ = 0;
@@ -37,7 +102,8 @@ void AltEmulation::StartHead(Micros now) {
 std::string AltEmulation::Poll(Micros now) {
   if (phase_ == Phase::Gap) phase_ = Phase::Idle;
   if (phase_ == Phase::Idle) {
-    if (queue_.empty()) return {};
+    std::string key;
+    if (PollTrueAlt(key)) return key;
     if (queue_.front().kind == Kind::Plain) {
       std::string key = std::move(queue_.front().key);
       queue_.pop_front();
@@ -84,7 +150,7 @@ std::string AltEmulation::Poll(Micros now) {
 }
 
 bool AltEmulation::AltDown() const {
-  return phase_ == Phase::Withhold || phase_ == Phase::Hold || phase_ == Phase::Tap;
+  return held_ || phase_ == Phase::Withhold || phase_ == Phase::Hold || phase_ == Phase::Tap;
 }
 
 int AltEmulation::KeysWaiting() const {
@@ -99,15 +165,29 @@ int AltEmulation::KeysWaiting() const {
 }
 
 void AltEmulation::Flush() {
-  queue_.clear();
+  std::erase_if(queue_, [](const Entry& e) { return IsKey(e.kind); });
   if (phase_ == Phase::Withhold) {
     phase_ = Phase::Hold;  // Alt is let go as if the key had been read
     polls_ = 0;
   }
 }
 
+void AltEmulation::Discard() {
+  for (const Entry& e : queue_) {
+    if (IsKey(e.kind)) continue;
+    held_ = e.kind == Kind::Press;
+    lost_ = e.kind == Kind::Lost;
+    heldPolls_ = 1;
+    heldKeys_ = 0;
+  }
+  queue_.clear();
+  phase_ = Phase::Idle;
+  polls_ = 0;
+}
+
 bool AltEmulation::Active() const {
-  return phase_ != Phase::Idle || (!queue_.empty() && queue_.front().kind != Kind::Plain);
+  return phase_ != Phase::Idle ||
+         (!queue_.empty() && (queue_.front().kind != Kind::Plain || held_));
 }
 
 AltEmulation::Micros AltEmulation::NextDeadline() const {

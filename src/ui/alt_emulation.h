@@ -1,8 +1,9 @@
-// The key queue of a console, with the emulated Alt key for terminals that
-// deliver an Alt chord as one event and know no Alt release (console.md,
-// section 2). Used by ScriptConsole (chord-only mode, and F10 in both modes)
-// and by TerminalConsole. Driven by an explicit clock so that it is tested
-// without a real one. Internal to the console layer.
+// The key queue of a console: the keys and the Alt key's own presses and
+// releases as they arrived, played back to the program at a person's pace;
+// and the emulated Alt key for terminals that deliver an Alt chord as one
+// event and know no Alt release (console.md, section 2). Used by
+// ScriptConsole and TerminalConsole. Driven by an explicit clock so that it is
+// tested without a real one. Internal to the console layer.
 //
 // What a program sees, poll by poll (a poll is one ReadKeyNow call):
 // - A plain key is queued and delivered in order.
@@ -21,6 +22,20 @@
 //   arrives behind plain keys begins only at the poll after the last of them
 //   was read, so the program never reads a plain key while the emulated Alt is
 //   down.
+// - The true Alt key (a terminal that reports its press and release): several
+//   events that arrive in one read are played back as typed. A press takes
+//   effect at once when nothing is queued, else at the poll that reaches it
+//   (that poll returns ""). The first key behind a press is delivered only
+//   after a poll has returned "" with Alt down, so the program sees Alt held
+//   before the key; the keys behind it in the same hold follow poll by poll
+//   with Alt still down. A release takes effect only at a poll, after at least
+//   one poll has returned "" since the press or the last key of the hold (so
+//   a press and release in one read is still a clean tap); that poll returns
+//   "" and the keys behind the release are delivered from the next poll on,
+//   with Alt up. KeysWaiting() counts the keys up to the next Alt event; keys
+//   behind a release are not typed yet. A focus loss while Alt is held ends
+//   the hold the same way, but HoldLost() tells it from a release: the hold
+//   must not count as a tap.
 #pragma once
 
 #include <cstdint>
@@ -43,13 +58,29 @@ class AltEmulation {
   void PushKey(const std::string& key, Micros now);
   void PushChord(const std::string& key, Micros now);  // an Alt chord (0, Alt scan code)
   void PushTap(Micros now);                             // F10: a clean tap of Alt
+  // The Alt key itself went down, or up (kitty protocol, headless console).
+  void PushAltPress();
+  void PushAltRelease();
+  // The window lost the focus: a hold of Alt ends without its release.
+  void PushFocusLost();
+  // The true Alt state once every queued event has taken effect: whether a
+  // key arriving now comes while Alt is held.
+  bool AltHeldAtTail() const { return tailHeld_; }
 
   // One ReadKeyNow: the key it returns, or "".
   std::string Poll(Micros now);
 
   bool AltDown() const;
+  // The last hold of the true Alt key ended by a focus loss, not a release;
+  // true until Alt goes down again.
+  bool HoldLost() const { return lost_; }
   int KeysWaiting() const;
-  void Flush();           // drops every queued key, withheld ones included
+  // Drops every queued key, withheld ones included; the Alt key's own
+  // events stay queued, as they are state rather than typing.
+  void Flush();
+  // Drops every key and every Alt chord or tap being played out, and lets the
+  // queued Alt events take effect at once (the screen cannot be seen).
+  void Discard();
   bool Empty() const { return queue_.empty(); }  // nothing queued at all
   bool Active() const;    // Alt is being played out (polls change the state)
   // The earliest clock value at which a poll can make progress by time alone,
@@ -57,7 +88,7 @@ class AltEmulation {
   Micros NextDeadline() const;
 
  private:
-  enum class Kind { Plain, Chord, Tap };
+  enum class Kind { Plain, Chord, Tap, Press, Release, Lost };
   enum class Phase {
     Idle,      // Alt up
     Withhold,  // Alt down, the chord at the head of the queue withheld
@@ -70,11 +101,22 @@ class AltEmulation {
     Kind kind;
   };
   void StartHead(Micros now);  // in Idle, begins the machine for a chord or tap at the head
+  void PushAltEvent(Kind kind);
+  // In Idle, one poll of the true Alt playback with an Alt event or a plain
+  // key at the head: sets key and returns true when the poll is answered.
+  bool PollTrueAlt(std::string& key);
+  static bool IsKey(Kind kind) { return kind == Kind::Plain || kind == Kind::Chord || kind == Kind::Tap; }
 
   std::deque<Entry> queue_;
   Phase phase_ = Phase::Idle;
   Micros since_ = 0;  // start of the phase (or of the last delivery in Hold)
   int polls_ = 0;     // polls that returned "" in this phase
+  // The true Alt key as the program sees it, and once the queue has played out.
+  bool held_ = false;
+  bool tailHeld_ = false;
+  bool lost_ = false;
+  int heldPolls_ = 0;  // polls that returned "" since the press or the last key of the hold
+  int heldKeys_ = 0;   // keys delivered in this hold
 };
 
 }  // namespace hydrel

@@ -106,6 +106,10 @@ class Console {
   virtual int KeysWaiting() = 0;
   virtual void FlushKeys() = 0;
   virtual bool AltDown() = 0;
+  // The last hold of Alt was cut off (the window lost the focus while Alt
+  // was held) rather than let go, so it is no tap; true until Alt goes down
+  // again.
+  virtual bool AltHoldLost() = 0;
 
   // ---- Mouse, in driver pixels (8 per column and per row). Every query
   // reports 0 without a mouse.

@@ -377,7 +377,9 @@ int MenuBar::PollMenuBar(std::string& key, const MenuTable& menu) {
     }
     if (!alt && s.AltHeld) {
       s.AltHeld = false;
-      if (!key.empty() || s.BarActive || con_.KeysWaiting() > 0 || s.AltUsed) {
+      // A hold cut off by a switch to another window is no tap either.
+      if (!key.empty() || s.BarActive || con_.KeysWaiting() > 0 || s.AltUsed ||
+          con_.AltHoldLost()) {
         s.ResetBar(menu);
         s.AltUsed = false;
         if (con_.KeysWaiting() == 0 && key.empty()) key = std::string(1, kEsc);

@@ -37,7 +37,12 @@ struct MouseStep {
 struct PauseStep {
   int ms;
 };
-using Step = std::variant<KeyStep, ChordStep, TapStep, AltStep, MouseStep, PauseStep>;
+struct FocusStep {};  // the window loses the focus
+using Step = std::variant<KeyStep, ChordStep, TapStep, AltStep, MouseStep, PauseStep, FocusStep>;
+struct QueuedStep {
+  Step step;
+  bool joined;  // arrives together with the step before it (one burst)
+};
 
 }  // namespace
 
@@ -51,7 +56,8 @@ struct ScriptConsole::Impl {
   ScriptOptions options;
   ScreenBuffer screen;
   AltEmulation keys;
-  std::deque<Step> steps;
+  std::deque<QueuedStep> steps;
+  int burst = 0;  // 0 outside a burst, else the steps queued in it so far
   std::int64_t nowUs = 0;      // virtual time since the console was made
   std::int64_t startUs = 0;    // time of day at nowUs = 0
   std::int64_t holdUntilUs = 0;  // a pause holds the steps until then
@@ -61,7 +67,6 @@ struct ScriptConsole::Impl {
   int emptyPollsAfterScript = 0;
   int keyLoop = 0;    // KeysWaiting calls finding no key since the last ReadKeyNow
   int mouseLoop = 0;  // MouseState calls with a button held since the last ReadKeyNow
-  bool trueAltDown = false;
   std::vector<Note> notes;
 
   // Mouse (driver state).
@@ -86,6 +91,12 @@ struct ScriptConsole::Impl {
       throw ScriptHang("virtual time passed the hang limit without input being read");
   }
 
+  void Push(Step step) {
+    if (burst > 0 && std::holds_alternative<PauseStep>(step)) return;  // one read takes no time
+    steps.push_back({std::move(step), burst > 1});
+    if (burst > 0) ++burst;
+  }
+
   static int ButtonIndex(int button) { return button == 2 ? 1 : button == 4 ? 2 : 0; }
 
   void Apply(const Step& step) {
@@ -105,7 +116,10 @@ struct ScriptConsole::Impl {
     } else if (std::holds_alternative<TapStep>(step)) {
       keys.PushTap(nowUs);
     } else if (auto* a = std::get_if<AltStep>(&step)) {
-      trueAltDown = a->down;
+      if (a->down) keys.PushAltPress();
+      else keys.PushAltRelease();
+    } else if (std::holds_alternative<FocusStep>(step)) {
+      keys.PushFocusLost();
     } else if (auto* m = std::get_if<MouseStep>(&step)) {
       if (!options.mouse) return;
       mouse.MoveToCell(m->row, m->col);
@@ -125,17 +139,20 @@ struct ScriptConsole::Impl {
     }
   }
 
-  // Takes at most one due step (pauses in front of it are applied on the way).
+  // Takes at most one due step, or one burst of them (pauses in front are
+  // applied on the way).
   bool TakeStep() {
     while (!steps.empty() && nowUs >= holdUntilUs) {
-      if (auto* p = std::get_if<PauseStep>(&steps.front())) {
+      if (auto* p = std::get_if<PauseStep>(&steps.front().step)) {
         holdUntilUs = nowUs + static_cast<std::int64_t>(p->ms) * 1000;
         steps.pop_front();
         continue;
       }
-      Step step = std::move(steps.front());
-      steps.pop_front();
-      Apply(step);
+      do {
+        Step step = std::move(steps.front().step);
+        steps.pop_front();
+        Apply(step);
+      } while (!steps.empty() && steps.front().joined);
       return true;
     }
     return false;
@@ -185,47 +202,52 @@ ScriptConsole::~ScriptConsole() = default;
 void ScriptConsole::Type(std::string_view text) {
   for (char c : text) Key(c);
 }
-void ScriptConsole::Key(char c) { impl_->steps.push_back(KeyStep{std::string(1, c)}); }
+void ScriptConsole::Key(char c) { impl_->Push(KeyStep{std::string(1, c)}); }
 void ScriptConsole::Ext(std::uint8_t scanCode) {
-  impl_->steps.push_back(KeyStep{ExtendedKey(scanCode)});
+  impl_->Push(KeyStep{ExtendedKey(scanCode)});
 }
 void ScriptConsole::AltChord(char c) {
   if (impl_->options.trueAlt) {
-    impl_->steps.push_back(AltStep{true});
-    impl_->steps.push_back(KeyStep{ExtendedKey(AltScanCode(c))});
+    impl_->Push(AltStep{true});
+    impl_->Push(KeyStep{ExtendedKey(AltScanCode(c))});
     // A person holds Alt a moment after the key: the program sees Alt down
     // with no key once more before the release (the menu bar turns Alt + X
     // with no hot key into Esc on that release).
-    impl_->steps.push_back(PauseStep{55});
-    impl_->steps.push_back(AltStep{false});
+    impl_->Push(PauseStep{55});  // dropped in a burst: the events came in one read
+    impl_->Push(AltStep{false});
   } else {
-    impl_->steps.push_back(ChordStep{c});
+    impl_->Push(ChordStep{c});
   }
 }
 void ScriptConsole::AltPress() {
-  if (impl_->options.trueAlt) impl_->steps.push_back(AltStep{true});
+  if (impl_->options.trueAlt) impl_->Push(AltStep{true});
 }
 void ScriptConsole::AltRelease() {
-  if (impl_->options.trueAlt) impl_->steps.push_back(AltStep{false});
+  if (impl_->options.trueAlt) impl_->Push(AltStep{false});
 }
 void ScriptConsole::AltTap() {
   if (impl_->options.trueAlt) {
-    impl_->steps.push_back(AltStep{true});
-    impl_->steps.push_back(AltStep{false});
+    impl_->Push(AltStep{true});
+    impl_->Push(AltStep{false});
   } else {
-    impl_->steps.push_back(TapStep{});
+    impl_->Push(TapStep{});
   }
 }
 void ScriptConsole::MouseMove(int row, int col) {
-  impl_->steps.push_back(MouseStep{row, col, 0, false});
+  impl_->Push(MouseStep{row, col, 0, false});
 }
 void ScriptConsole::MousePress(int row, int col, int button) {
-  impl_->steps.push_back(MouseStep{row, col, button, true});
+  impl_->Push(MouseStep{row, col, button, true});
 }
 void ScriptConsole::MouseRelease(int row, int col, int button) {
-  impl_->steps.push_back(MouseStep{row, col, button, false});
+  impl_->Push(MouseStep{row, col, button, false});
 }
-void ScriptConsole::Pause(int ms) { impl_->steps.push_back(PauseStep{std::max(ms, 0)}); }
+void ScriptConsole::FocusOut() {
+  if (impl_->options.trueAlt) impl_->Push(FocusStep{});
+}
+void ScriptConsole::BeginBurst() { impl_->burst = 1; }
+void ScriptConsole::EndBurst() { impl_->burst = 0; }
+void ScriptConsole::Pause(int ms) { impl_->Push(PauseStep{std::max(ms, 0)}); }
 bool ScriptConsole::ScriptDone() const { return impl_->steps.empty(); }
 void ScriptConsole::SetHangLimit(double seconds) { impl_->hangLimit = seconds; }
 
@@ -395,7 +417,12 @@ void ScriptConsole::FlushKeys() {
 
 bool ScriptConsole::AltDown() {
   impl_->Count();
-  return impl_->trueAltDown || impl_->keys.AltDown();
+  return impl_->keys.AltDown();
+}
+
+bool ScriptConsole::AltHoldLost() {
+  impl_->Count();
+  return impl_->keys.HoldLost();
 }
 
 // ---- Mouse.

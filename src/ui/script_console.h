@@ -13,7 +13,7 @@
 //   char | attr << 8.
 // - Steps are taken in order when the program polls input: at the start of
 //   each ReadKeyNow call (and on every poll WaitKey makes while it waits), at
-//   most one step per call, once its time has come. A key step puts its key
+//   most one step (or one burst of steps) per call, once its time has come. A key step puts its key
 //   on the key queue and the same call returns it (if the queue was empty).
 //   Alt and mouse steps change the Alt and mouse state; that call returns ""
 //   unless a key was already waiting.
@@ -28,7 +28,9 @@
 // - Alt, true-Alt mode (options.trueAlt): AltChord(c) queues AltPress, the key
 //   (0, AltScanCode(c)), a pause of 55 ms (Alt still held, so the program sees
 //   Alt down with no key once more) and AltRelease. AltTap() queues AltPress,
-//   AltRelease. Chord-only mode: AltChord(c) arrives as one chord and goes
+//   AltRelease. The Alt events and the keys go through the console's key
+//   queue (ui/alt_emulation.h), which plays a burst of them back as typed;
+//   FocusOut() while Alt is held ends the hold with AltHoldLost() true. Chord-only mode: AltChord(c) arrives as one chord and goes
 //   through the console's Alt emulation (ui/alt_emulation.h: AltDown() true,
 //   the key withheld for at least one empty poll and 55 ms, released one poll
 //   and 55 ms after it was read); AltPress/AltRelease are ignored, as such a
@@ -104,6 +106,15 @@ class ScriptConsole : public Console {
   void AltPress();                         // Alt goes down (true-Alt mode)
   void AltRelease();
   void AltTap();                           // press and release with no key; F10 in chord-only mode
+  // The window loses the focus (true-Alt mode; a terminal without Alt
+  // releases reports nothing the program uses).
+  void FocusOut();
+  // The steps queued between BeginBurst and EndBurst arrive together, taken
+  // by one poll, as the events a terminal delivers in one read: the console
+  // plays them back in order and at a person's pace. Pauses inside a burst
+  // (the one in AltChord too) are left out.
+  void BeginBurst();
+  void EndBurst();
   void MouseMove(int row, int col);        // cells, 1-based
   void MousePress(int row, int col, int button = 1);
   void MouseRelease(int row, int col, int button = 1);
@@ -153,6 +164,7 @@ class ScriptConsole : public Console {
   int KeysWaiting() override;
   void FlushKeys() override;
   bool AltDown() override;
+  bool AltHoldLost() override;
   bool MouseInit() override;
   void MouseShow() override;
   void MouseHide() override;

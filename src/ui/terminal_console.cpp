@@ -114,7 +114,6 @@ struct TerminalConsole::Impl {
   bool tioclinux = false;
   bool mousePresent = true;
   AltSource altSource = AltSource::Chord;
-  bool kittyAlt = false;
 
   // Size.
   int cols = 80, rows = 25;
@@ -210,8 +209,8 @@ struct TerminalConsole::Impl {
     if (small && !tooSmall) {
       // The user no longer sees the screen: what was typed or clicked and not
       // yet read, an Alt chord or tap being played out included, must not act
-      // on it later.
-      keys = AltEmulation();
+      // on it later. The Alt key's own state still counts.
+      keys.Discard();
       for (int& n : presses) n = 0;
     }
     if (small) {
@@ -247,7 +246,8 @@ struct TerminalConsole::Impl {
         break;
       }
       case T::AltKey: {
-        bool trulyDown = (altSource == AltSource::Kitty && kittyAlt) ||
+        // The Alt state at the point of the queue where the key lands.
+        bool trulyDown = (altSource == AltSource::Kitty && keys.AltHeldAtTail()) ||
                          (altSource == AltSource::LinuxShift && (ShiftState() & kShiftAlt));
         if (trulyDown) {
           keys.PushKey(e.key, now);
@@ -259,20 +259,25 @@ struct TerminalConsole::Impl {
       case T::AltTap:
         keys.PushTap(now);
         break;
+      // Queued behind the keys that came before them in the same read, so
+      // that a burst plays back as it was typed.
       case T::AltPress:
-        kittyAlt = true;
+        if (altSource == AltSource::Kitty) keys.PushAltPress();
         break;
       case T::AltRelease:
-        kittyAlt = false;
+        if (altSource == AltSource::Kitty) keys.PushAltRelease();
         break;
       case T::Modifiers:
-        if (altSource == AltSource::Kitty) kittyAlt = (e.value & 2) != 0;
+        if (altSource != AltSource::Kitty) break;
+        if (e.value & 2) keys.PushAltPress();
+        else keys.PushAltRelease();
         break;
       case T::Mouse:
         HandleMouse(e);
         break;
       case T::FocusOut:
-        kittyAlt = false;  // an Alt+Tab away loses the release
+        // An Alt+Tab away loses the release; the hold ends, but no tap.
+        keys.PushFocusLost();
         break;
       case T::FocusIn:
         break;
@@ -293,6 +298,9 @@ struct TerminalConsole::Impl {
         if (e.value == 2026) sync = e.value2 == 1 || e.value2 == 2;
         break;
     }
+    // Nobody reads keys meanwhile: the Alt state is taken at once rather
+    // than queued for a playback that will not come.
+    if (blind) keys.Discard();
   }
 
   // The Linux console does not encode Shift+Tab or Ctrl with the movement
@@ -353,7 +361,7 @@ struct TerminalConsole::Impl {
       if (buf[i] == 'c') {
         // Resumed: the guard has put raw mode and the modes back.
         ++resizes;
-        kittyAlt = false;
+        keys.PushFocusLost();  // the release came while stopped
       }
     }
     if (resizes == 0) return false;
@@ -691,13 +699,18 @@ bool TerminalConsole::AltDown() {
   if (m.keys.AltDown()) return true;
   switch (m.altSource) {
     case Impl::AltSource::Kitty:
-      return m.kittyAlt;
+      return false;  // the key queue plays the Alt events back
     case Impl::AltSource::LinuxShift:
       return (m.ShiftState() & kShiftAlt) != 0;
     case Impl::AltSource::Chord:
       break;
   }
   return false;
+}
+
+bool TerminalConsole::AltHoldLost() {
+  Impl& m = *impl_;
+  return m.keys.HoldLost();
 }
 
 // ---- Mouse.

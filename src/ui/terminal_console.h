@@ -6,7 +6,9 @@
 // PC key codes, the mouse in driver pixels.
 //
 // The Alt state comes from the best source the terminal offers: the kitty
-// keyboard protocol's Alt press and release events; on the Linux console the
+// keyboard protocol's Alt press and release events, queued with the keys so
+// that several that come in one read play back as typed (a focus loss ends a
+// hold without a tap); on the Linux console the
 // keyboard's shift state (TIOCLINUX); elsewhere the chord emulation of
 // ui/alt_emulation.h, with F10 standing for a tap of Alt.
 //
@@ -74,6 +76,7 @@ class TerminalConsole : public Console {
   int KeysWaiting() override;
   void FlushKeys() override;
   bool AltDown() override;
+  bool AltHoldLost() override;
   bool MouseInit() override;
   void MouseShow() override;
   void MouseHide() override;

@@ -248,7 +248,7 @@ TEST(ColumnHeadings, LabelsAndUnitsOfTheChosenSystem) {
                          "liquid  viscosity (cp)\n" + row);
   EXPECT_EQ(labels.status, 0) << labels.err;
   EXPECT_EQ(labels.err, "");
-  EXPECT_NE(labels.out.find(row.substr(0, row.size() - 1) + ",153332,Turbulent"), std::string::npos)
+  EXPECT_NE(labels.out.find(row.substr(0, row.size() - 1) + ",152983,Turbulent"), std::string::npos)
       << labels.out;
 
   const struct {

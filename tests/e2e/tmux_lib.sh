@@ -3,9 +3,10 @@
 # Source it with the program path as $1 and a short script name as $2.
 
 PROGRAM=${1:?usage: $0 path-to-hydrel}
+# Exit status 77 tells the test runner that the script was skipped.
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
-  exit 0
+  exit 77
 fi
 PROGRAM=$(cd "$(dirname "$PROGRAM")" && pwd)/$(basename "$PROGRAM")
 SOCKET="hydrel-$$-${2:-e2e}"
@@ -93,6 +94,18 @@ keys() { tmx send-keys -t main "$@"; }
 
 MAIN_BAR="   Constants    Units    Vapour    Liquid    Multi Phase    Exit"
 HINT_AT_REST="Hold the [Alt] key down and then press the first letter of the desired menu."
+
+# The liquid sheet from the main menu, calculated for 100 USGPM through
+# 2.067 in of a liquid of specific gravity 1 and 1 cp. The sheet opens on the
+# line description; the inputs follow it.
+liquid_sheet() {
+  keys M-l
+  wait_for "Fanning Method"
+  keys Enter
+  wait_for "Volume Flow Rate"
+  keys Down 1 0 0 Enter 2 . 0 6 7 Enter 1 Enter 1 Enter
+  wait_for "153000  Turbulent"
+}
 
 # Title panel, then any key, then the main menu.
 pass_title() {

@@ -12,18 +12,24 @@ namespace hydrel {
 namespace {
 
 // One event at a clock value (ms). Kinds: 'k' plain key, 'c' Alt chord
-// (key = the letter), 't' tap, 'f' flush, 'p' poll with its expected key ("-"
-// for ""), then the expected AltDown() and KeysWaiting() after the event
-// (-1: not checked).
+// (key = the letter), 't' tap, 'D' / 'U' the Alt key's own press / release,
+// 'L' focus lost, 'f' flush, 'x' discard, 'p' poll with its expected key ("-"
+// for ""), 'l' HoldLost() expected ("1" or "0"), then the expected AltDown()
+// and KeysWaiting() after the event (-1: not checked).
 struct Ev {
   int ms;
   char kind;
-  std::string key;
+  std::string key = {};
   int alt = -1;
   int waiting = -1;
 };
 
 std::string Chord(char c) { return ExtendedKey(AltScanCode(c)); }
+
+// "@p" is Alt+P; any other text is itself.
+std::string KeyOf(const std::string& k) {
+  return k.size() == 2 && k[0] == '@' ? Chord(k[1]) : k;
+}
 
 std::string Show(const std::string& k) {
   if (k.empty()) return "\"\"";
@@ -44,13 +50,17 @@ void RunCase(const Case& c) {
                  std::to_string(e.ms) + " ms");
     AltEmulation::Micros now = e.ms * 1000LL;
     switch (e.kind) {
-      case 'k': emu.PushKey(e.key, now); break;
+      case 'k': emu.PushKey(KeyOf(e.key), now); break;
       case 'c': emu.PushChord(Chord(e.key[0]), now); break;
       case 't': emu.PushTap(now); break;
+      case 'D': emu.PushAltPress(); break;
+      case 'U': emu.PushAltRelease(); break;
+      case 'L': emu.PushFocusLost(); break;
       case 'f': emu.Flush(); break;
+      case 'x': emu.Discard(); break;
+      case 'l': EXPECT_EQ(emu.HoldLost(), e.key == "1"); break;
       case 'p': {
-        std::string expect = e.key == "-" ? std::string() : e.key;
-        if (e.key.size() == 2 && e.key[0] == '@') expect = Chord(e.key[1]);  // "@p" = Alt+P
+        std::string expect = e.key == "-" ? std::string() : KeyOf(e.key);
         EXPECT_EQ(Show(emu.Poll(now)), Show(expect));
         break;
       }
@@ -117,6 +127,68 @@ const Case kCases[] = {
 
 TEST(AltEmulation, EventSequences) {
   for (const Case& c : kCases) RunCase(c);
+}
+
+// The true Alt key's events as one read delivers them (all pushed at the same
+// moment), played back poll by poll. The clock stands still: a burst plays
+// out at the pace of the program's polls.
+const Case kBurstCases[] = {
+    {"one at a time: a press takes effect at once and the key follows a poll later",
+     {{0, 'D', "", 1, 0}, {10, 'p', "-", 1, 0}, {20, 'k', "@p", 1, 1}, {20, 'p', "@p", 1, 0},
+      {30, 'p', "-", 1, 0}, {40, 'U', "", 1, 0}, {40, 'p', "-", 0, 0}}},
+    {"press, key, release in one read: the key is read while Alt is seen held",
+     {{0, 'D'}, {0, 'k', "@p"}, {0, 'U', "", 1, 1},
+      {0, 'p', "-", 1, 1},   // Alt seen down with no key first
+      {0, 'p', "@p", 1, 0},  // the key, Alt still down
+      {0, 'p', "-", 1, 0},   // held one more poll after the key
+      {0, 'p', "-", 0, 0},   // the release
+      {0, 'p', "-", 0, 0}}},
+    {"press and release in one read stay a clean tap",
+     {{0, 'D'}, {0, 'U', "", 1, 0}, {0, 'p', "-", 1, 0}, {0, 'p', "-", 0, 0}, {0, 'l', "0"}}},
+    {"two chords in one read: each is read inside its own hold",
+     {{0, 'D'}, {0, 'k', "@c"}, {0, 'U'}, {0, 'D'}, {0, 'k', "@u"}, {0, 'U'},
+      {0, 'p', "-", 1, 1}, {0, 'p', "@c", 1, 0}, {0, 'p', "-", 1, 0}, {0, 'p', "-", 0, 0},
+      {0, 'p', "-", 1, 1}, {0, 'p', "@u", 1, 0}, {0, 'p', "-", 1, 0}, {0, 'p', "-", 0, 0},
+      {0, 'p', "-", 0, 0}}},
+    {"a chord followed by typed digits: the digits wait until the release was seen",
+     {{0, 'D'}, {0, 'k', "@l"}, {0, 'U'}, {0, 'k', "1"}, {0, 'k', "2", 1, 1},
+      {0, 'p', "-", 1, 1}, {0, 'p', "@l", 1, 0}, {0, 'p', "-", 1, 0},
+      {0, 'p', "-", 0, 0},  // the release: the digits not typed yet
+      {0, 'p', "1", 0, 1}, {0, 'p', "2", 0, 0}}},
+    {"keys in one hold follow each other with Alt down",
+     {{0, 'D'}, {0, 'k', "@a"}, {0, 'k', "@b"}, {0, 'U'}, {0, 'p', "-", 1, 2},
+      {0, 'p', "@a", 1, 1}, {0, 'p', "@b", 1, 0}, {0, 'p', "-", 1}, {0, 'p', "-", 0}}},
+    {"a press behind plain keys goes down after the last of them was read",
+     {{0, 'k', "7"}, {0, 'D', "", 0, 1}, {0, 'k', "@p"}, {0, 'U'}, {0, 'p', "7", 0, 0},
+      {0, 'p', "-", 1, 1}, {0, 'p', "@p", 1, 0}, {0, 'p', "-", 1}, {0, 'p', "-", 0}}},
+    {"focus lost while held: the hold ends, marked lost, and a new press clears the mark",
+     {{0, 'D'}, {10, 'p', "-", 1}, {20, 'L'}, {20, 'U', "", 1}, {20, 'p', "-", 0}, {20, 'l', "1"},
+      {30, 'p', "-", 0}, {30, 'D', "", 1}, {30, 'l', "0"}}},
+    {"press and focus lost in one read: Alt is seen held, then the hold is lost",
+     {{0, 'D'}, {0, 'L', "", 1}, {0, 'p', "-", 1}, {0, 'p', "-", 0}, {0, 'l', "1"}}},
+    {"a release or a repeated press that changes nothing is ignored",
+     {{0, 'U', "", 0}, {0, 'p', "-", 0}, {0, 'D', "", 1}, {0, 'D', "", 1}, {0, 'p', "-", 1},
+      {0, 'U'}, {0, 'p', "-", 0}, {0, 'p', "-", 0}}},
+    {"flush drops the keys but not the Alt events",
+     {{0, 'D'}, {0, 'k', "@p"}, {0, 'U'}, {0, 'k', "9"}, {0, 'f', "", 1, 0}, {0, 'p', "-", 1, 0},
+      {0, 'p', "-", 0, 0}, {0, 'p', "-", 0, 0}}},
+    {"discard drops the keys and takes the Alt state at once",
+     {{0, 'k', "1"}, {0, 'D'}, {0, 'k', "@p"}, {0, 'x', "", 1, 0}, {0, 'p', "-", 1, 0},
+      {0, 'k', "1"}, {0, 'U'}, {0, 'L'}, {0, 'x', "", 0, 0}, {0, 'l', "0"}}},
+};
+
+TEST(AltEmulation, TrueAltBurstsPlayBackAsTyped) {
+  for (const Case& c : kBurstCases) RunCase(c);
+  AltEmulation emu;
+  emu.PushAltPress();
+  EXPECT_FALSE(emu.Active());  // Alt held with nothing queued: nothing for time to do
+  emu.PushKey(ExtendedKey(scan::AltP), 0);
+  EXPECT_TRUE(emu.Active());
+  EXPECT_EQ(emu.NextDeadline(), 0);  // the next poll makes progress
+  EXPECT_TRUE(emu.AltHeldAtTail());
+  emu.PushAltRelease();
+  EXPECT_FALSE(emu.AltHeldAtTail());
+  EXPECT_TRUE(emu.AltDown());
 }
 
 TEST(AltEmulation, Deadlines) {

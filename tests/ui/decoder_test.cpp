@@ -149,6 +149,22 @@ TEST(Decoder, KittyEventsCarryTheirModifiers) {
   EXPECT_EQ(Decode("\x1b[97;3u\x1b[A\x1b[1;3:3B", true), (V{"mods 2", "alt 30", "mods 0", "ext 72", "mods 2"}));
 }
 
+// Kitty-protocol bursts, every event of a chord in one read: decoded in the
+// order typed, each key behind the Alt state it came with.
+TEST(Decoder, KittyBurstsKeepTheirOrder) {
+  const std::string press = "\x1b[57443u", release = "\x1b[57443;3:3u";
+  const std::string p = "\x1b[112;3u\x1b[112;3:3u";
+  EXPECT_EQ(Decode(press + p + release, true),
+            (V{"alt-press", "mods 2", "alt 25", "mods 2", "alt-release"}));
+  EXPECT_EQ(Decode(press + release, true), (V{"alt-press", "alt-release"}));
+  EXPECT_EQ(Decode(press + p + release + press + "\x1b[99;3u" + release),
+            (V{"alt-press", "alt 25", "alt-release", "alt-press", "alt 46", "alt-release"}));
+  EXPECT_EQ(Decode(press + p + release + "\x1b[49u\x1b[49;1:3u2", true),
+            (V{"alt-press", "mods 2", "alt 25", "mods 2", "alt-release", "mods 0", "key 49",
+               "mods 0", "key 50"}));
+  EXPECT_EQ(Decode(press + "\x1b[O"), (V{"alt-press", "focus-out"}));
+}
+
 TEST(Decoder, HighBytesOutsideUtf8AreNoKeys) {
   // Latin-1 "ð", "ã": characters of an 8-bit locale, not Meta + p, c.
   EXPECT_EQ(Decode("\xf0\xe3z", false, false), (V{"key 122"}));

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Alt in a terminal with the kitty keyboard protocol, its events coming in
+# bursts as over a slow link: each burst reaches the program in one write.
+# A chord in one burst opens Print from a sheet without typing into it, a tap
+# in one burst lights the bar's first title, and a focus loss while Alt is
+# held leaves the bar at rest.
+set -euo pipefail
+source "$(dirname "$0")/tmux_lib.sh" "$1" kitty
+KITTY=${2:?usage: $0 path-to-hydrel path-to-kitty_terminal}
+
+mkfifo "$WORKDIR/keys"
+tmx -f /dev/null new-session -d -s main -x 80 -y 25 \
+  "cd '$WORKDIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color '$KITTY' keys '$PROGRAM'; sleep 30"
+tmx set-option -g status off >/dev/null
+
+# One burst of key events, in one write.
+burst() { printf '%b' "$1" >"$WORKDIR/keys"; }
+# Row n with its colours, as tmux holds it.
+row_sgr() { tmx capture-pane -p -e -t main | sed -n "${1}p"; }
+wait_row_sgr() {
+  local deadline=$((SECONDS + TIMEOUT_S))
+  while [[ "$(row_sgr "$1")" != "$2" ]]; do
+    ((SECONDS >= deadline)) && fail "row $1 is not as it was: $3"
+    sleep 0.05
+  done
+}
+
+ALT_DOWN='\e[57443u'
+ALT_UP='\e[57443;3:3u'
+ESC_KEY='\e[27u'
+HINT_NAVIGATE="Use [Arrow] keys to navigate  -  [Enter] to select  -  [Esc] to leave menu"
+
+wait_for "PRESS any KEY to CONTINUE"
+burst '\e[120u'
+wait_for "$HINT_AT_REST"
+wait_row 1 "$MAIN_BAR"
+sleep 0.2
+REST_BAR=$(row_sgr 1)
+
+# A tap of Alt, press and release in one burst: navigation mode on the first
+# title, which Enter opens.
+burst "$ALT_DOWN$ALT_UP"
+wait_for "$HINT_NAVIGATE"
+[[ "$(row_sgr 1)" != "$REST_BAR" ]] || fail "the tap did not light a title"
+burst '\r'
+wait_for "Change Constants"
+burst "$ESC_KEY"
+wait_gone "Change Constants"
+wait_for "$HINT_AT_REST"
+wait_row_sgr 1 "$REST_BAR" "after Esc"
+
+# Alt held, then the window loses the focus (Alt+Tab away), in one burst:
+# the bar goes back to rest with the resting hint, nothing opens.
+burst "$ALT_DOWN\e[O"
+wait_for "$HINT_AT_REST"
+wait_row_sgr 1 "$REST_BAR" "after the focus loss"
+sleep 0.3
+wait_for "$HINT_AT_REST"
+wait_row_sgr 1 "$REST_BAR" "a moment after the focus loss"
+burst '\e[I'
+
+# Alt+L typed at a person's pace opens Liquid; Enter starts its sheet.
+burst "$ALT_DOWN"; sleep 0.1
+burst '\e[108;3u'; sleep 0.1
+burst '\e[108;3:3u'; sleep 0.1
+burst "$ALT_UP"
+wait_for "Fanning Method"
+burst '\r'
+wait_for "Volume Flow Rate"
+sleep 0.3
+SHEET=$(screen | sed -n '2,23p')
+
+# Alt+P in one burst: Print opens, and no "p" reaches the line description.
+burst "$ALT_DOWN\e[112;3u\e[112;3:3u$ALT_UP"
+wait_for "Destination"
+[[ "$(screen_row 1)" == *"Constants    Units    Print  Quit"* ]] || fail "sheet menu bar"
+burst "$ESC_KEY"
+wait_gone "Destination"
+sleep 0.3
+[[ "$(screen | sed -n '2,23p')" == "$SHEET" ]] || fail "the sheet changed under the Print menu"
+echo "PASS"
