@@ -57,6 +57,7 @@ struct BatchRow {
   std::size_t fieldCount = 0;      // fields in the record, kept or not
   bool unterminatedQuote = false;  // a quoted field ran to the end of the input
   bool tooLong = false;            // longer than a record may be; no fields
+  std::string_view plainText;      // the record as read when it held no quote
 };
 
 /// Computes rows of a list and builds their output; one per thread.
@@ -77,6 +78,7 @@ class BatchTable {
 
   const BatchColumns& columns_;
   const LineSettings& settings_;
+  LineRules rules_;
   LineResult line_;
   std::vector<std::string> cells_;
   std::string error_;
@@ -92,8 +94,8 @@ struct BatchSummary {
 /// every row was computed, 1 when any row failed, 2 when the list could not
 /// be read (no header row, a column named twice, a read error) or the
 /// output could not be written (the caller tells why).
-/// Long lists are computed in blocks of rows on up to `threads` threads (0:
-/// as many as the machine has, at most 8); the output is the same in any case.
+/// The list is shared out in ranges of whole records among `threads`
+/// threads (0: one per processor); the output is the same in any case.
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
              std::ostream& out, std::ostream& err, BatchSummary* summary = nullptr,
              int threads = 0);

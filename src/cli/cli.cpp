@@ -108,11 +108,15 @@ std::string CaseHelp(const CliCase& c) {
   return trimmed;
 }
 
+// More threads than this only cost memory.
+constexpr int kMaxThreadsOption = 256;
+
 struct Options {
   bool help = false;
   bool metric = false;
   bool json = false;
   cli::BatchFormat format = cli::BatchFormat::Csv;
+  int threads = 0;  // 0: as many as the machine has
   std::optional<std::string> roughness, patm;
   std::vector<std::string> positional;
 };
@@ -154,6 +158,21 @@ std::string ParseOptions(const std::vector<std::string>& args, bool batch, Optio
       } else {
         return "--format is csv or json, not '" + *f + "'";
       }
+    } else if (batch && is("--threads")) {
+      std::optional<std::string> t;
+      if (std::string e = value("--threads", t); !e.empty()) return e;
+      const std::string& text = *t;
+      int n = 0;
+      bool digits = !text.empty() && text.size() <= 4;
+      for (char ch : text) {
+        if (ch < '0' || ch > '9') digits = false;
+        n = n * 10 + (ch - '0');
+      }
+      if (!digits || n < 1 || n > kMaxThreadsOption) {
+        return "--threads is a number of threads from 1 to " + std::to_string(kMaxThreadsOption) +
+               ", not '" + text + "'";
+      }
+      o.threads = n;
     } else if (a.size() > 1 && a[0] == '-' && a.find('=') == std::string::npos) {
       return "unknown option " + a;
     } else {
@@ -171,7 +190,7 @@ std::string CalcUsage() {
 
 std::string BatchUsage() {
   return "usage: hydrel batch CASE [--metric] [--roughness X] [--patm Y] [--format csv|json] "
-         "[FILE|-]\n"
+         "[--threads N] [FILE|-]\n"
          "       hydrel calc --help CASE   (the column names of a case)\n"
          "cases:\n" + CaseList();
 }
@@ -320,7 +339,7 @@ int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& 
   if (!Settings(o, "batch", settings, err)) return 2;
 
   if (o.positional.size() == 1 || o.positional[1] == "-") {
-    return cli::RunBatch(*c, settings, o.format, in, out, err);
+    return cli::RunBatch(*c, settings, o.format, in, out, err, nullptr, o.threads);
   }
   const std::string& path = o.positional[1];
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -339,7 +358,7 @@ int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& 
   }
   cli::FdInputBuffer buffer(fd);
   std::istream file(&buffer);
-  return cli::RunBatch(*c, settings, o.format, file, out, err);
+  return cli::RunBatch(*c, settings, o.format, file, out, err, nullptr, o.threads);
 }
 
 // The command, with every exception it lets out told on `err`.
@@ -405,9 +424,11 @@ std::string CliUsage() {
   return "Commands that compute without the screen:\n"
          "  hydrel calc CASE [--metric] [--roughness X] [--patm Y] [--json] NAME=VALUE ...\n"
          "      computes one line and prints it as the report prints it (--json: as JSON)\n"
-         "  hydrel batch CASE [--metric] [--roughness X] [--patm Y] [--format csv|json] [FILE|-]\n"
+         "  hydrel batch CASE [--metric] [--roughness X] [--patm Y] [--format csv|json]\n"
+         "               [--threads N] [FILE|-]\n"
          "      computes every row of a CSV line list (a header row of NAMEs, one line per\n"
-         "      row; standard input without FILE or with -) and writes one row per row\n"
+         "      row; standard input without FILE or with -) and writes one row per row,\n"
+         "      on N threads (default: one per processor)\n"
          "  hydrel calc --help CASE\n"
          "      lists the NAMEs of a case with their units in both systems\n"
          "CASE is one of:\n" +

@@ -26,27 +26,6 @@ constexpr CliCase kCases[] = {
 // The length of the description field on the sheet.
 constexpr std::size_t kDescriptionWidth = 20;
 
-// A plain number as its sheet field can hold it: decimals beyond the mask's
-// are cut (the field takes no more keys), leading zeros dropped; false when
-// the integer part (with its sign) needs more positions than the mask has.
-bool FitToField(std::string_view t, std::string_view mask, std::string& out) {
-  const MaskLayout layout = MaskLayout::Of(mask);
-  const auto integerPositions = static_cast<std::size_t>(layout.integerPositions);
-  const auto fractionPositions = static_cast<std::size_t>(layout.fractionPositions);
-  out.clear();
-  std::size_t i = 0;
-  if (i < t.size() && t[i] == '-') out.push_back(t[i++]);
-  while (i + 1 < t.size() && t[i] == '0' && t[i + 1] != '.') ++i;
-  const std::size_t dot = t.find('.', i);
-  const std::string_view whole = t.substr(i, dot == std::string_view::npos ? t.npos : dot - i);
-  if (out.size() + whole.size() > integerPositions) return false;
-  out.append(whole);
-  if (dot != std::string_view::npos && fractionPositions > 0) {
-    out.push_back('.');
-    out.append(t.substr(dot + 1, fractionPositions));
-  }
-  return true;
-}
 
 std::string_view TrimView(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
@@ -56,8 +35,8 @@ std::string_view TrimView(std::string_view t) {
 
 // The description as the sheet keeps it: printable, cut to the field and
 // padded with blanks (counted in characters, UTF-8 passed through).
-std::string DescriptionText(std::string_view text) {
-  std::string out;
+void DescriptionText(std::string_view text, std::string& out) {
+  out.clear();
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size() && characters < kDescriptionWidth;) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -74,7 +53,6 @@ std::string DescriptionText(std::string_view text) {
     ++characters;
   }
   out.append(kDescriptionWidth - characters, ' ');
-  return out;
 }
 
 // Shortest text that reads back as the same double; null when not finite.
@@ -218,6 +196,28 @@ void NumberCell(std::string& cell, double value, std::string_view mask, bool out
   cell.clear();
   AppendFormattedValue(cell, value, mask, true);
   if (outside || Overflowed(cell)) cell = kOutsideRange;
+}
+
+// A number cell taken from the sheet's text of the same value and mask,
+// which is formatted once: its first `length` characters, or "Outside
+// Range" when the sheet shows that or the number does not fit.
+void CellFromText(std::string& cell, std::string_view text, std::size_t length, bool outside) {
+  if (outside || text.empty() || Overflowed(text)) {
+    cell = kOutsideRange;
+  } else {
+    cell.assign(text.substr(0, length));
+  }
+}
+
+// The two cells of a sheet text "X , Y".
+void PairCells(std::string& x, std::string& y, std::string_view text, bool outside) {
+  const std::size_t comma = text.find(" , ");
+  if (outside || comma == std::string_view::npos) {
+    x = y = kOutsideRange;
+    return;
+  }
+  CellFromText(x, text, comma, false);
+  CellFromText(y, text.substr(comma + 3), std::string_view::npos, false);
 }
 
 }  // namespace
@@ -372,72 +372,85 @@ const CaseNames& NamesOf(const CliCase& c) {
   return all[static_cast<int>(c.id)];
 }
 
-void EvaluateLine(const CaseNames& names, const LineSettings& settings,
-                  const LineEntries& entries, LineResult& out) {
+LineRules MakeLineRules(const CaseNames& names, const LineSettings& settings) {
   const FlowCaseLayout& layout = *names.layout;
   const Catalogue& cat = *settings.catalogue;
   const int u = settings.unitSystem;
+  LineRules rules;
+  for (int i = 2; i <= layout.inputLines; ++i) {
+    const int q = layout.lineQuantity[i];
+    rules.line[i] = MakeFieldRule(cat.Mask[u][q], cat.Mask[kImperial][q], cat.Factor[u][q],
+                                  cat.Factor[kImperial][q], IsTemperatureQuantity(q), IsGaugeQuantity(q));
+  }
+  return rules;
+}
+
+void EvaluateLine(const CaseNames& names, const LineSettings& settings,
+                  const LineEntries& entries, LineResult& out, const LineRules* rules) {
+  const FlowCaseLayout& layout = *names.layout;
+  const Catalogue& cat = *settings.catalogue;
+  const int u = settings.unitSystem;
+  LineRules made;
+  if (!rules) {
+    made = MakeLineRules(names, settings);
+    rules = &made;
+  }
+  const double atmosphere = settings.constants.DisplayValue[kAtmosphericPressure];
   out.errors.clear();
   out.computed = false;
   out.unitSystem = u;
   out.sheetValue.fill(0);
   out.entered.fill(0);
 
-  out.sheetText[1] = entries[1] ? DescriptionText(*entries[1]) : std::string();
+  if (entries[1]) {
+    DescriptionText(*entries[1], out.sheetText[1]);
+  } else {
+    out.sheetText[1].clear();
+  }
   for (int i = 2; i <= layout.inputLines; ++i) {
-    const int q = layout.lineQuantity[i];
+    const FieldRule& rule = rules->line[i];
     const std::string& name = names.input[i];
+    const double factor = rule.entry.factor;
     std::string& kept = out.sheetText[i];
     kept.clear();
     const std::string_view typed = entries[i] ? TrimView(*entries[i]) : std::string_view();
     if (typed.empty()) {
       // Temperature and gauge pressures may be left blank: they count as 0.
-      if (IsSignedQuantity(q)) {
+      if (rule.signedRow) {
         kept = "0";
-        out.sheetValue[i] = EntryToInternal(0, cat.Factor[u][q]);
+        out.sheetValue[i] = EntryToInternal(0, factor);
       } else {
         out.errors.push_back("missing " + name);
       }
       continue;
     }
     // Spreadsheet forms ("1.5E+03", "-0") are read as the plain decimals
-    // they stand for; the field rules below then hold as for typed digits.
-    if (!ToPlainDecimal(typed, out.plain)) {
-      out.errors.push_back(name + ": '" + std::string(typed) + "' is not a number");
-      continue;
+    // they stand for; the field rules then hold as for typed digits: further
+    // decimals are cut, as the sheet takes no more keys, a wider integer
+    // part is out of range.
+    double value = 0;
+    switch (CheckTypedNumber(rule, typed, atmosphere, kept, value)) {
+      case TypedVerdict::Accepted:
+        out.entered[i] = value;
+        out.sheetValue[i] = EntryToInternal(value, factor);
+        break;
+      case TypedVerdict::NotANumber:
+        out.errors.push_back(name + ": '" + std::string(typed) + "' is not a number");
+        break;
+      case TypedVerdict::Negative:
+        out.errors.push_back(name + ": a negative value is not accepted");
+        break;
+      case TypedVerdict::OutsideRange:
+        out.errors.push_back(name + ": " + std::string(kOutsideRange));
+        break;
+      case TypedVerdict::InvalidInput:
+        out.errors.push_back(name + ": " + std::string(kInvalidInput));
+        break;
+      case TypedVerdict::Zero:
+        // A zero is the same as a missing number on the sheet.
+        out.errors.push_back(name + ": must not be 0");
+        break;
     }
-    const std::string_view t = out.plain;
-    if (t.front() == '-' && !IsSignedQuantity(q)) {
-      out.errors.push_back(name + ": a negative value is not accepted");
-      continue;
-    }
-    // The field holds only as many digits as its mask: further decimals are
-    // cut, as the sheet takes no more keys; a wider integer part is out of range.
-    std::string& fitted = out.scratch;
-    if (!FitToField(t, cat.Mask[u][q], fitted)) {
-      out.errors.push_back(name + ": " + std::string(kOutsideRange));
-      continue;
-    }
-    const EntryCheck check =
-        CheckEntry(fitted, cat.Mask[kImperial][q], cat.Factor[u][q], cat.Factor[kImperial][q],
-                   IsTemperatureQuantity(q), IsGaugeQuantity(q),
-                   settings.constants.DisplayValue[kAtmosphericPressure]);
-    if (check.verdict == EntryVerdict::OutsideRange) {
-      out.errors.push_back(name + ": " + std::string(kOutsideRange));
-      continue;
-    }
-    if (check.verdict == EntryVerdict::InvalidInput) {
-      out.errors.push_back(name + ": " + std::string(kInvalidInput));
-      continue;
-    }
-    if (check.cleaned.empty()) {
-      // A zero is the same as a missing number on the sheet.
-      out.errors.push_back(name + ": must not be 0");
-      continue;
-    }
-    kept = check.cleaned;
-    out.entered[i] = check.value;
-    out.sheetValue[i] = EntryToInternal(out.entered[i], cat.Factor[u][q]);
   }
   if (!out.errors.empty()) return;
 
@@ -595,10 +608,12 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
   switch (layout.id) {
     case FlowCaseId::NonCompressibleVapour:
     case FlowCaseId::Liquid:
-      NumberCell(cells[0], r.ResultValue[1], mask(1), r.outsideRange[1]);
+      // The first text is the Reynolds number, two blanks and the regime.
+      CellFromText(cells[0], r.ResultText[1], r.ResultText[1].size() - 2 - r.regime.size(),
+                   r.outsideRange[1]);
       cells[1] = r.regime;
-      NumberCell(cells[2], r.ResultValue[2], mask(2), r.outsideRange[2]);
-      NumberCell(cells[3], r.ResultValue[3], mask(3), r.outsideRange[3]);
+      CellFromText(cells[2], r.ResultText[2], std::string::npos, r.outsideRange[2]);
+      CellFromText(cells[3], r.ResultText[3], std::string::npos, r.outsideRange[3]);
       break;
     case FlowCaseId::IsothermalUpstream:
     case FlowCaseId::IsothermalDownstream:
@@ -607,8 +622,11 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
         cells[3] = ChokedAdviceLine();
         break;
       }
-      for (int t = 1; t <= 3; ++t) NumberCell(cells[t - 1], r.ResultValue[t], mask(t), r.outsideRange[t]);
+      for (int t = 1; t <= 3; ++t) {
+        CellFromText(cells[t - 1], r.ResultText[t], std::string::npos, r.outsideRange[t]);
+      }
       if (r.sonicFlow) {
+        // The sheet shows "Sonic Flow" in place of the Mach number.
         NumberCell(cells[2], r.ResultValue[3], mask(3), false);
         cells[3] = kSonicFlow;
       } else {
@@ -616,14 +634,11 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
       }
       break;
     case FlowCaseId::TwoPhase: {
-      const auto& d = std::get<TwoPhaseResult>(r.details);
-      NumberCell(cells[0], r.ResultValue[1], mask(1), r.outsideRange[1]);
-      NumberCell(cells[1], r.ResultValue[2], mask(2), r.outsideRange[2]);
-      NumberCell(cells[2], d.bakerY, "#######", r.outsideRange[2]);
-      NumberCell(cells[3], r.ResultValue[3], mask(3), r.outsideRange[3]);
-      NumberCell(cells[4], d.vapourFraction, "#.##", r.outsideRange[3]);
-      NumberCell(cells[5], r.ResultValue[4], mask(4), r.outsideRange[4]);
-      NumberCell(cells[6], r.ResultValue[5], mask(5), r.outsideRange[5]);
+      CellFromText(cells[0], r.ResultText[1], std::string::npos, r.outsideRange[1]);
+      PairCells(cells[1], cells[2], r.ResultText[2], r.outsideRange[2]);
+      PairCells(cells[3], cells[4], r.ResultText[3], r.outsideRange[3]);
+      CellFromText(cells[5], r.ResultText[4], std::string::npos, r.outsideRange[4]);
+      CellFromText(cells[6], r.ResultText[5], std::string::npos, r.outsideRange[5]);
       break;
     }
   }

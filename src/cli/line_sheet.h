@@ -14,6 +14,7 @@
 #include "sheet/flow_sheet.h"
 #include "units/catalogue.h"
 #include "units/constants.h"
+#include "units/entry_rules.h"
 
 namespace hydrel::cli {
 
@@ -62,16 +63,22 @@ struct LineResult {
   FlowSheetResults sheet;
   int unitSystem = kImperial;   // of the texts and values
   bool computed = false;
-  std::string scratch;          // working texts, kept for their storage
-  std::string plain;
 };
 
 // Entries by sheet line (nullopt when not given; entry 1 is the description).
 using LineEntries = std::array<std::optional<std::string_view>, kFlowMaxInputLines + 1>;
 
+// What the checks of a case's lines take from the catalogue in a run's unit
+// system, worked out once for many lines.
+struct LineRules {
+  std::array<FieldRule, kFlowMaxInputLines + 1> line{};  // [sheet line 2..]
+};
+LineRules MakeLineRules(const CaseNames& names, const LineSettings& settings);
+
 // Checks every entry as the sheet would and, when all pass, calculates.
+// rules: MakeLineRules of the same case and settings, or null to make them.
 void EvaluateLine(const CaseNames& names, const LineSettings& settings,
-                  const LineEntries& entries, LineResult& out);
+                  const LineEntries& entries, LineResult& out, const LineRules* rules = nullptr);
 
 // The report block without header and margin: the sheet lines with their
 // values, the two constant lines, an empty line and the result lines; lines
