@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "cli/csv.h"
+#include "cli/pipe_entry.h"
 #include "units/format.h"
 
 namespace hydrel::cli {
@@ -32,8 +33,20 @@ BatchTable::BatchTable(const CliCase& c, const LineSettings& settings,
     : names_(NamesOf(c)), settings_(settings), header_(header.begin(), header.end()) {
   lineOfColumn_.assign(header_.size(), 0);
   std::vector<bool> seen(kFlowMaxInputLines + 1, false);
+  const int diameterLine = DiameterLine(names_);
   for (std::size_t k = 0; k < header_.size(); ++k) {
-    const int line = names_.LineOf(Normalised(header_[k]));
+    const std::string name = Normalised(header_[k]);
+    if (name == kNpsName || name == kScheduleName) {
+      int& column = name == kNpsName ? npsColumn_ : scheduleColumn_;
+      if (column >= 0) {
+        fatal_ = "column " + name + " appears twice";
+        return;
+      }
+      column = static_cast<int>(k);
+      continue;
+    }
+    const int line = names_.LineOf(name);
+    if (line == diameterLine) diameterColumn_ = static_cast<int>(k);
     if (line == 0) {
       notes_.push_back("column '" + header_[k] + "' is not an input of " +
                        std::string(c.name) + "; passed through unchanged");
@@ -56,6 +69,7 @@ void BatchTable::AppendCsvHeader(std::string& out) const {
     AppendCsvField(out, v);
   };
   for (const std::string& h : header_) cell(h);
+  if (AddsDiameter()) cell(names_.input[DiameterLine(names_)]);
   for (const std::string& r : ResultColumns(*names_.cliCase)) cell(r);
   cell("error");
   out.push_back('\n');
@@ -67,7 +81,12 @@ bool BatchTable::Evaluate(std::span<const std::string> fields) {
   for (std::size_t k = 0; k < n; ++k) {
     if (lineOfColumn_[k] != 0) entries[lineOfColumn_[k]] = fields[k];
   }
-  EvaluateLine(names_, settings_, entries, line_);
+  PipeNaming naming;
+  if (npsColumn_ >= 0 && static_cast<std::size_t>(npsColumn_) < n) naming.nps = fields[npsColumn_];
+  if (scheduleColumn_ >= 0 && static_cast<std::size_t>(scheduleColumn_) < n) {
+    naming.schedule = fields[scheduleColumn_];
+  }
+  EvaluatePipeLine(names_, settings_, entries, naming, line_);
 
   error_.clear();
   auto add = [&](std::string_view problem) {
@@ -94,9 +113,21 @@ bool BatchTable::Evaluate(std::span<const std::string> fields) {
 
 bool BatchTable::AppendCsvRow(std::span<const std::string> fields, std::string& out) {
   const bool ok = Evaluate(fields);
+  // The diameter a named pipe gave, in the diameter column (added, or left
+  // blank by the row).
+  const std::string_view used =
+      line_.pipe.empty() ? std::string_view() : std::string_view(line_.sheetText[DiameterLine(names_)]);
   for (std::size_t k = 0; k < header_.size(); ++k) {
     if (k > 0) out.push_back(',');
-    if (k < fields.size()) AppendCsvField(out, fields[k]);
+    if (static_cast<int>(k) == diameterColumn_ && !used.empty()) {
+      AppendCsvField(out, used);
+    } else if (k < fields.size()) {
+      AppendCsvField(out, fields[k]);
+    }
+  }
+  if (AddsDiameter()) {
+    out.push_back(',');
+    AppendCsvField(out, used);
   }
   const std::size_t results = ResultColumns(*names_.cliCase).size();
   if (ok) {

@@ -38,11 +38,17 @@ class BatchTable {
 
  private:
   bool Evaluate(std::span<const std::string> fields);
+  bool AddsDiameter() const { return npsColumn_ >= 0 && diameterColumn_ < 0; }
 
   const CaseNames& names_;
   const LineSettings& settings_;
   std::vector<std::string> header_;
   std::vector<int> lineOfColumn_;  // sheet line of each column, 0 = passed through
+  // The columns naming a standard pipe in place of the diameter (-1: none);
+  // with them and no diameter column, the output adds one for the ID used.
+  int npsColumn_ = -1;
+  int scheduleColumn_ = -1;
+  int diameterColumn_ = -1;
   std::string fatal_;
   std::vector<std::string> notes_;
   LineResult line_;

@@ -10,6 +10,8 @@
 
 #include "cli/batch.h"
 #include "cli/line_sheet.h"
+#include "cli/pipe_entry.h"
+#include "cli/pipes_command.h"
 #include "units/format.h"
 
 namespace hydrel {
@@ -224,6 +226,7 @@ int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
   bool ok = true;
   cli::LineEntries entries{};
+  cli::PipeNaming naming;
   for (std::size_t k = 1; k < o.positional.size(); ++k) {
     const std::string& p = o.positional[k];
     const std::size_t eq = p.find('=');
@@ -233,6 +236,15 @@ int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       continue;
     }
     const std::string name = Lower(Trim(std::string_view(p).substr(0, eq)));
+    if (name == cli::kNpsName || name == cli::kScheduleName) {
+      auto& slot = name == cli::kNpsName ? naming.nps : naming.schedule;
+      if (slot) {
+        err << "hydrel calc: " << name << " is given twice\n";
+        ok = false;
+      }
+      slot = std::string_view(p).substr(eq + 1);
+      continue;
+    }
     const int line = names.LineOf(name);
     if (line == 0) {
       err << "hydrel calc: " << c->name << " has no input '" << name << "' (hydrel calc --help "
@@ -252,7 +264,7 @@ int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
   // Every problem is told at once, the entries' too.
   cli::LineResult line;
-  cli::EvaluateLine(names, settings, entries, line);
+  cli::EvaluatePipeLine(names, settings, entries, naming, line);
   if (!line.computed || !ok) {
     for (const std::string& e : line.errors) err << "hydrel calc: " << e << "\n";
     return 2;
@@ -312,13 +324,15 @@ int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& 
 
 bool IsCliCommand(int argc, char** argv) {
   if (argc < 2) return false;
-  return std::strcmp(argv[1], "calc") == 0 || std::strcmp(argv[1], "batch") == 0;
+  return std::strcmp(argv[1], "calc") == 0 || std::strcmp(argv[1], "batch") == 0 ||
+         std::strcmp(argv[1], "pipes") == 0;
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
            std::ostream& err) {
   if (!args.empty() && args[0] == "calc") return Calc(args, out, err);
   if (!args.empty() && args[0] == "batch") return Batch(args, in, out, err);
+  if (!args.empty() && args[0] == "pipes") return cli::RunPipes(args, out, err);
   err << "hydrel: unknown command\n" << CliUsage();
   return 2;
 }
@@ -338,12 +352,16 @@ std::string CliUsage() {
          "      row; standard input without FILE or with -) and writes one row per row\n"
          "  hydrel calc --help CASE\n"
          "      lists the NAMEs of a case with their units in both systems\n"
+         "  hydrel pipes [--schedule S]\n"
+         "      prints the standard pipes: NPS, DN, schedule, OD, wall and ID in inches\n"
          "CASE is one of:\n" +
          CaseList() +
          "Values and the constants are in the units of the chosen system (Imperial unless\n"
          "--metric): roughness in ft or m (default 0.00015 ft), atmospheric pressure in psia\n"
          "or kPa(a) (default 14.7 psia). Values are checked as on the sheet, and like the\n"
          "sheet's fields they keep only as many decimals as the field shows.\n"
+         "nps=N schedule=S (or columns nps and schedule) may stand in for pipe-diameter:\n"
+         "the standard pipe's inside diameter is used (schedule 40 when none is given).\n"
          "Exit status: 0 computed, 1 some batch rows failed, 2 a bad command or input.\n";
 }
 

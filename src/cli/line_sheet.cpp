@@ -359,6 +359,7 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
   const int u = settings.unitSystem;
   out.errors.clear();
   out.computed = false;
+  out.pipe.clear();
   out.unitSystem = u;
   out.sheetValue.fill(0);
   out.entered.fill(0);
@@ -441,7 +442,9 @@ std::string ReportBlock(const CaseNames& names, const LineSettings& settings,
   std::string out;
   out += cat.Line[u][layout.lineQuantity[1]] + " " + line.sheetText[1] + "\n";
   for (int i = 2; i <= layout.inputLines; ++i) {
-    out += cat.Line[u][layout.lineQuantity[i]] + " " + InputValueText(names, settings, line, i) + "\n";
+    out += cat.Line[u][layout.lineQuantity[i]] + " " + InputValueText(names, settings, line, i);
+    if (layout.lineQuantity[i] == qty::PipeDiameter && !line.pipe.empty()) out += "  " + line.pipe;
+    out += "\n";
   }
   for (int k = kRoughness; k <= kAtmosphericPressure; ++k) {
     out += settings.constants.Label[k] + "    .... " +
@@ -496,6 +499,10 @@ void AppendJson(std::string& out, const CaseNames& names, const LineSettings& se
     AppendJsonString(out, PcToUtf8(Trim(cat.Unit[u][q])));
     out += ",\"text\":";
     AppendJsonString(out, InputValueText(names, settings, line, i));
+    if (q == qty::PipeDiameter && !line.pipe.empty()) {
+      out += ",\"pipe\":";
+      AppendJsonString(out, line.pipe);
+    }
     out.push_back('}');
   }
   out.push_back('}');

@@ -61,6 +61,7 @@ struct LineResult {
   FlowSheetResults sheet;
   int unitSystem = kImperial;   // of the texts and values
   bool computed = false;
+  std::string pipe;             // "NPS 4 Sch 40" when the diameter is a named pipe's
   std::string scratch;          // working text, kept for its storage
 };
 
