@@ -29,14 +29,15 @@ std::string Normalised(std::string_view name) {
 }  // namespace
 
 BatchTable::BatchTable(const CliCase& c, const LineSettings& settings,
-                       std::span<const std::string> header)
+                       std::span<const std::string> header, const SizingSpec* sizing)
     : names_(NamesOf(c)), settings_(settings), header_(header.begin(), header.end()) {
+  if (sizing) sizer_ = std::make_unique<LineSizer>(names_, settings_, *sizing);
   lineOfColumn_.assign(header_.size(), 0);
   std::vector<bool> seen(kFlowMaxInputLines + 1, false);
   const int diameterLine = DiameterLine(names_);
   for (std::size_t k = 0; k < header_.size(); ++k) {
     const std::string name = Normalised(header_[k]);
-    if (name == kNpsName || name == kScheduleName) {
+    if (!sizer_ && (name == kNpsName || name == kScheduleName)) {
       int& column = name == kNpsName ? npsColumn_ : scheduleColumn_;
       if (column >= 0) {
         fatal_ = "column " + name + " appears twice";
@@ -47,6 +48,10 @@ BatchTable::BatchTable(const CliCase& c, const LineSettings& settings,
     }
     const int line = names_.LineOf(name);
     if (line == diameterLine) diameterColumn_ = static_cast<int>(k);
+    if (sizer_ && (line == diameterLine || name == kNpsName || name == kScheduleName)) {
+      fatal_ = "a list to size has no column " + name + " (the size is what --size finds)";
+      return;
+    }
     if (line == 0) {
       notes_.push_back("column '" + header_[k] + "' is not an input of " +
                        std::string(c.name) + "; passed through unchanged");
@@ -70,6 +75,11 @@ void BatchTable::AppendCsvHeader(std::string& out) const {
   };
   for (const std::string& h : header_) cell(h);
   if (AddsDiameter()) cell(names_.input[DiameterLine(names_)]);
+  if (sizer_) {
+    cell(kNpsName);
+    cell(kScheduleName);
+    cell(names_.input[DiameterLine(names_)]);
+  }
   for (const std::string& r : ResultColumns(*names_.cliCase)) cell(r);
   cell("error");
   out.push_back('\n');
@@ -86,7 +96,16 @@ bool BatchTable::Evaluate(std::span<const std::string> fields) {
   if (scheduleColumn_ >= 0 && static_cast<std::size_t>(scheduleColumn_) < n) {
     naming.schedule = fields[scheduleColumn_];
   }
-  EvaluatePipeLine(names_, settings_, entries, naming, line_);
+  bool noSize = false;
+  if (sizer_) {
+    chosen_.reset();
+    if (sizer_->Prepare(entries, line_)) {
+      chosen_ = sizer_->Choose(line_);
+      noSize = !chosen_;
+    }
+  } else {
+    EvaluatePipeLine(names_, settings_, entries, naming, line_);
+  }
 
   error_.clear();
   auto add = [&](std::string_view problem) {
@@ -108,6 +127,7 @@ bool BatchTable::Evaluate(std::span<const std::string> fields) {
     }
   }
   for (const std::string& e : line_.errors) add(e);
+  if (noSize) add(kNoSizeMeetsLimits);
   return error_.empty();
 }
 
@@ -115,8 +135,7 @@ bool BatchTable::AppendCsvRow(std::span<const std::string> fields, std::string& 
   const bool ok = Evaluate(fields);
   // The diameter a named pipe gave, in the diameter column (added, or left
   // blank by the row).
-  const std::string_view used =
-      line_.pipe.empty() ? std::string_view() : std::string_view(line_.sheetText[DiameterLine(names_)]);
+  const std::string used = ok ? PipeDiameterCell(names_, line_) : std::string();
   for (std::size_t k = 0; k < header_.size(); ++k) {
     if (k > 0) out.push_back(',');
     if (static_cast<int>(k) == diameterColumn_ && !used.empty()) {
@@ -126,6 +145,14 @@ bool BatchTable::AppendCsvRow(std::span<const std::string> fields, std::string& 
     }
   }
   if (AddsDiameter()) {
+    out.push_back(',');
+    AppendCsvField(out, used);
+  }
+  if (sizer_) {
+    out.push_back(',');
+    if (ok) AppendCsvField(out, chosen_->Size().nps);
+    out.push_back(',');
+    if (ok) AppendCsvField(out, chosen_->Schedule());
     out.push_back(',');
     AppendCsvField(out, used);
   }
@@ -152,7 +179,17 @@ bool BatchTable::AppendJsonRow(std::span<const std::string> fields, long rowNumb
   out += std::to_string(rowNumber);
   out += ",\"error\":";
   if (ok) {
-    out += "null,\"line\":";
+    out += "null,";
+    if (chosen_) {
+      out += "\"size\":{\"nps\":";
+      AppendJsonString(out, chosen_->Size().nps);
+      out += ",\"schedule\":";
+      AppendJsonString(out, chosen_->Schedule());
+      out += ",\"inside-diameter\":";
+      AppendJsonNumber(out, chosen_->InsideDiameterIn());
+      out += "},";
+    }
+    out += "\"line\":";
     AppendJson(out, names_, settings_, line_);
   } else {
     AppendJsonString(out, error_);
@@ -170,7 +207,8 @@ bool BatchTable::AppendJsonRow(std::span<const std::string> fields, long rowNumb
 }
 
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
-             std::ostream& out, std::ostream& err, BatchSummary* summary, int threads) {
+             std::ostream& out, std::ostream& err, BatchSummary* summary, int threads,
+             const SizingSpec* sizing) {
   CsvReader reader(in);
   std::vector<std::string> header;
   if (!reader.Next(header)) {
@@ -182,7 +220,7 @@ int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format,
                   : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
   std::vector<BatchTable> tables;
   tables.reserve(static_cast<std::size_t>(workers));
-  for (int w = 0; w < workers; ++w) tables.emplace_back(c, settings, header);
+  for (int w = 0; w < workers; ++w) tables.emplace_back(c, settings, header, sizing);
   if (!tables[0].fatal().empty()) {
     err << "hydrel batch: " << tables[0].fatal() << "\n";
     return 2;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "cli/line_sheet.h"
+#include "cli/size.h"
 
 namespace hydrel::cli {
 
@@ -20,7 +23,10 @@ class BatchTable {
   // header: the column names of the input. Problems that concern the whole
   // list (a column named twice) go to `fatal`; notes (columns that are not
   // inputs of the case, passed through unchanged) to `notes`.
-  BatchTable(const CliCase& c, const LineSettings& settings, std::span<const std::string> header);
+  // With `sizing`, each row is sized: it gives no diameter, and the output
+  // adds the nps, schedule and pipe-diameter of the size chosen.
+  BatchTable(const CliCase& c, const LineSettings& settings, std::span<const std::string> header,
+             const SizingSpec* sizing = nullptr);
 
   const std::string& fatal() const { return fatal_; }
   const std::vector<std::string>& notes() const { return notes_; }
@@ -49,6 +55,8 @@ class BatchTable {
   int npsColumn_ = -1;
   int scheduleColumn_ = -1;
   int diameterColumn_ = -1;
+  std::unique_ptr<LineSizer> sizer_;
+  std::optional<pipes::StandardPipe> chosen_;
   std::string fatal_;
   std::vector<std::string> notes_;
   LineResult line_;
@@ -68,8 +76,9 @@ struct BatchSummary {
 // be read at all (no header row, a column named twice).
 // Long lists are computed in blocks of rows on up to `threads` threads (0:
 // as many as the machine has, at most 8); the output is the same in any case.
+// With `sizing`, every row is sized (see BatchTable).
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
              std::ostream& out, std::ostream& err, BatchSummary* summary = nullptr,
-             int threads = 0);
+             int threads = 0, const SizingSpec* sizing = nullptr);
 
 }  // namespace hydrel::cli

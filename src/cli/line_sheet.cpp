@@ -111,17 +111,6 @@ constexpr char16_t kPcHigh[128] = {
     0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Shortest text that reads back as the same double; null when not finite.
-void AppendJsonNumber(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
-
 void AppendKey(std::string& out, std::string_view key, bool& first) {
   if (!first) out.push_back(',');
   first = false;
@@ -255,6 +244,16 @@ void NumberCell(std::string& cell, double value, std::string_view mask, bool out
 }
 
 }  // namespace
+
+void AppendJsonNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
 
 void AppendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');

@@ -95,6 +95,8 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
 
 // A JSON string literal of s (UTF-8 passed through, control characters escaped).
 void AppendJsonString(std::string& out, std::string_view s);
+// The shortest text that reads back as the same double; null when not finite.
+void AppendJsonNumber(std::string& out, double v);
 
 // PC code page text (the catalogue's) to UTF-8.
 std::string PcToUtf8(std::string_view text);

@@ -1,5 +1,7 @@
 #include "cli/pipe_entry.h"
 
+#include <cmath>
+
 #include "units/format.h"
 
 namespace hydrel::cli {
@@ -20,6 +22,11 @@ int DiameterLine(const CaseNames& names) {
 
 std::string DiameterText(const pipes::StandardPipe& pipe) {
   return pipes::MilsText(pipe.InsideMils());
+}
+
+std::string PipeDiameterCell(const CaseNames& names, const LineResult& line) {
+  if (line.pipe.empty()) return "";
+  return pipes::MilsText(static_cast<int>(std::lround(line.entered[DiameterLine(names)] * 1000)));
 }
 
 void EvaluatePipeLine(const CaseNames& names, const LineSettings& settings,

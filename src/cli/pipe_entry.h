@@ -28,6 +28,10 @@ int DiameterLine(const CaseNames& names);
 /// (inches with three decimals, in either unit system).
 std::string DiameterText(const pipes::StandardPipe& pipe);
 
+/// The diameter cell of a line list row whose diameter came from a named
+/// pipe (three decimals, "12.000"); "" for any other row.
+std::string PipeDiameterCell(const CaseNames& names, const LineResult& line);
+
 /// Evaluates a line whose diameter may come from a named pipe: with an NPS
 /// (and a schedule, 40 when none is given) the pipe's inside diameter is
 /// entered as the diameter, and out.pipe names the pipe; an unknown pipe, an
