@@ -45,15 +45,6 @@ std::optional<double> LimitValue(std::string_view text) {
   return v;
 }
 
-// A value as the table shows it, read back: laid into the mask and parsed, so
-// that a limit is held against the digits the user sees; NaN when it does not fit.
-double Shown(double value, std::string_view mask) {
-  if (!std::isfinite(value)) return NAN;
-  const std::string text = FormatValue(value, mask);
-  if (text.find('%') != std::string::npos) return NAN;
-  return TextValue(text);
-}
-
 std::string UnitOf(const Catalogue& cat, int u, int q) { return PcToUtf8(Trim(cat.Unit[u][q])); }
 
 // The velocity the limits apply to, ft/s, and the density of the erosional
@@ -233,15 +224,14 @@ void LineSizer::Compute(const LineResult& prepared, const pipes::StandardPipe& p
                                   densityLine ? value[densityLine] : NAN);
   const int dropResult = ResultOf(layout, qty::PressureDrop);
   const int velocityResult = ResultOf(layout, qty::Velocity);
-  const std::string& dropMask = cat.Mask[u][qty::PressureDrop];
-  const std::string& velocityMask = cat.Mask[u][qty::Velocity];
-  out.pressureDrop =
-      dropResult ? Shown(out.sheet.ResultValue[dropResult], dropMask)
-                 : Shown(f.isothermalDropPsi100Ft / cat.Factor[u][qty::PressureDrop], dropMask);
-  out.velocity = velocityResult
-                     ? Shown(out.sheet.ResultValue[velocityResult], velocityMask)
-                     : Shown(f.velocityFtS / cat.Factor[u][qty::Velocity], velocityMask);
-  out.mach = Shown(f.mach, cat.Mask[u][qty::MachNumber]);
+  // Limits are held against the computed figures, not the rounded digits of
+  // the table: a line 0.004 psi/100ft over its limit fails although both
+  // show as the same number.
+  out.pressureDrop = dropResult ? out.sheet.ResultValue[dropResult]
+                                : f.isothermalDropPsi100Ft / cat.Factor[u][qty::PressureDrop];
+  out.velocity = velocityResult ? out.sheet.ResultValue[velocityResult]
+                                : f.velocityFtS / cat.Factor[u][qty::Velocity];
+  out.mach = f.mach;
   out.erosionalVelocity =
       lim.erosionalC ? *lim.erosionalC / std::sqrt(f.densityLbFt3) / cat.Factor[u][qty::Velocity]
                      : NAN;

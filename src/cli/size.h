@@ -45,7 +45,7 @@ inline constexpr std::string_view kSizingOptions =
 struct SizedPipe {
   pipes::StandardPipe pipe;
   FlowSheetResults sheet;
-  // As shown, in the unit system: the pressure drop per 100 length units and
+  // In the unit system: the pressure drop per 100 length units and
   // the velocity the limits apply to (the outlet velocity of the isothermal
   // cases, the mixture velocity of two-phase), the Mach number (isothermal),
   // and the erosional velocity C / sqrt(density) when that limit is given.

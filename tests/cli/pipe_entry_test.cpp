@@ -3,24 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
-#include "cli/cli.h"
+#include "cli_run.h"
 
 namespace hydrel {
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome Command(std::vector<std::string> args, const std::string& input = "") {
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunCli(args, in, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing_cli::Command;
+using testing_cli::Outcome;
 
 std::vector<std::string> Liquid(std::vector<std::string> pipe) {
   std::vector<std::string> args = {"calc", "liquid", "volume-flow-rate=100", "specific-gravity=1",
