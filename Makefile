@@ -1,37 +1,51 @@
-# Two commands matter on a fresh machine: `make run` and `make test`.
+# Builds and tests with CMake; ./hydrel.sh runs the same targets after
+# installing what a new machine lacks.
 JOBS ?= $(shell nproc)
 CMAKE ?= cmake
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+PREFIX ?= /usr/local
 
-.PHONY: all build run test bench fuzz clean
+.PHONY: all build run test bench fuzz install clean
 
 all: build
 
+# $(call configure,TREE,OPTIONS): configures TREE unless it already holds the
+# build file its generator writes last. A configure that failed writes none,
+# so it is run again, from an empty cache, until it succeeds.
+define configure
+@if [ ! -f $(1)/build.ninja ] && [ ! -f $(1)/Makefile ]; then \
+	rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+	$(CMAKE) -S . -B $(1) $(GENERATOR) $(2); \
+	fi
+endef
+
 build:
-	@test -f build/CMakeCache.txt || $(CMAKE) -S . -B build $(GENERATOR) -DCMAKE_BUILD_TYPE=Release
+	$(call configure,build,-DCMAKE_BUILD_TYPE=Release)
 	$(CMAKE) --build build -j$(JOBS)
 
 run: build
 	./build/hydrel $(ARGS)
 
 test:
-	@test -f build-test/CMakeCache.txt || $(CMAKE) -S . -B build-test $(GENERATOR) \
-		-DCMAKE_BUILD_TYPE=Debug -DHYDREL_TESTS=ON -DHYDREL_SANITIZE=ON
+	$(call configure,build-test,-DCMAKE_BUILD_TYPE=Debug -DHYDREL_TESTS=ON -DHYDREL_SANITIZE=ON)
 	$(CMAKE) --build build-test -j$(JOBS)
 	cd build-test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 FUZZ_JOBS=$(JOBS) \
 		ctest --output-on-failure -j$(JOBS)
 
 bench:
-	@test -f build-bench/CMakeCache.txt || $(CMAKE) -S . -B build-bench $(GENERATOR) \
-		-DCMAKE_BUILD_TYPE=Release -DHYDREL_BENCH=ON
+	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DHYDREL_BENCH=ON)
 	$(CMAKE) --build build-bench -j$(JOBS)
 	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
 # Coverage-guided fuzzing with clang and libFuzzer: SECONDS per target.
 SECONDS ?= 60
 fuzz:
-	bash scripts/run-fuzz.sh --seconds $(SECONDS)
+	FUZZ_JOBS=$(JOBS) bash scripts/run-fuzz.sh --seconds $(SECONDS)
+
+# The program and its manual page under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-test build-bench build-fuzz

@@ -12,7 +12,7 @@
 #
 # Exit status: 0 when every target ran clean, 1 on a finding (the input that
 # caused it is kept under DIR/artifacts/), 77 when clang with libFuzzer
-# cannot be had on this machine.
+# is not on this machine.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 seconds=6
@@ -30,14 +30,34 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=(number entry decoder field_editor line)
 
-if ! bash "$repo/scripts/install-fuzz.sh"; then
-  echo "run-fuzz: skipped: clang with libFuzzer is not available" >&2
+# True when clang++ links a libFuzzer target with the sanitizers used here.
+can_link() {
+  local dir ok=1
+  dir=$(mktemp -d)
+  printf '%s\n' '#include <cstddef>' '#include <cstdint>' \
+    'extern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }' > "$dir/probe.cpp"
+  if command -v "${CXX_FUZZ:-clang++}" >/dev/null 2>&1 &&
+     "${CXX_FUZZ:-clang++}" -fsanitize=fuzzer,address,undefined "$dir/probe.cpp" -o "$dir/probe" \
+       >/dev/null 2>&1; then
+    ok=0
+  fi
+  rm -rf "$dir"
+  return $ok
+}
+
+# Nothing is installed here (this also runs as a test): the set-up step is
+# "./hydrel.sh test" or "./hydrel.sh fuzz".
+if ! can_link; then
+  echo "run-fuzz: skipped: clang++ cannot link a libFuzzer target; install clang and" \
+       "libclang-rt-dev as root (apt-get install clang libclang-rt-dev)" >&2
   exit 77
 fi
 
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-if [ ! -f "$build/CMakeCache.txt" ]; then
+# A configure that failed leaves no build file: start that tree afresh.
+if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
   cmake -S "$repo" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" -DHYDREL_FUZZ=ON -DHYDREL_SANITIZE=ON >/dev/null
 fi

@@ -3,9 +3,10 @@
 # Source it with the program path as $1 and a short script name as $2.
 
 PROGRAM=${1:?usage: $0 path-to-hydrel}
+# Exit status 77 tells the test runner that the script was skipped.
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
-  exit 0
+  exit 77
 fi
 PROGRAM=$(cd "$(dirname "$PROGRAM")" && pwd)/$(basename "$PROGRAM")
 SOCKET="hydrel-$$-${2:-e2e}"
