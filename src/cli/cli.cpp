@@ -261,6 +261,16 @@ bool ReadEntries(const Options& o, const CliCase& c, std::string_view command,
   return ok;
 }
 
+// The case named first after the command; null after telling the problem.
+const CliCase* CommandCase(const Options& o, std::string_view command, const std::string& usage,
+                           std::ostream& err) {
+  if (o.positional.empty()) {
+    err << "hydrel " << command << ": no case given\n" << usage;
+    return nullptr;
+  }
+  return CaseOf(o.positional.front(), command, err);
+}
+
 int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o;
   if (std::string e = ParseOptions(args, Command::Calc, o); !e.empty()) {
@@ -277,11 +287,7 @@ int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << CaseHelp(*c);
     return 0;
   }
-  if (o.positional.empty()) {
-    err << "hydrel calc: no case given\n" << CalcUsage();
-    return 2;
-  }
-  const CliCase* c = CaseOf(o.positional.front(), "calc", err);
+  const CliCase* c = CommandCase(o, "calc", CalcUsage(), err);
   if (!c) return 2;
   const cli::CaseNames& names = cli::NamesOf(*c);
 
@@ -325,11 +331,7 @@ int Size(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << SizeUsage();
     return 0;
   }
-  if (o.positional.empty()) {
-    err << "hydrel size: no case given\n" << SizeUsage();
-    return 2;
-  }
-  const CliCase* c = CaseOf(o.positional.front(), "size", err);
+  const CliCase* c = CommandCase(o, "size", SizeUsage(), err);
   if (!c) return 2;
   const cli::CaseNames& names = cli::NamesOf(*c);
   cli::LineEntries entries{};

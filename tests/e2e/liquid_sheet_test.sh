@@ -7,10 +7,7 @@ source "$(dirname "$0")/tmux_lib.sh" "$1" liquid
 start_program
 pass_title
 
-keys M-l
-wait_for "Fanning Method"
-keys Enter
-wait_for "Volume Flow Rate"
+open_liquid_sheet
 # The sheet opens on the line description; the inputs follow it.
 keys Down 1 0 0 Enter 2 . 0 6 7 Enter 1 Enter 1 Enter
 wait_for "153000  Turbulent"

@@ -11,10 +11,7 @@ work_area() { tmx capture-pane -p -e -t main | sed -n '1,24p'; }
 start_program
 pass_title
 
-keys M-l
-wait_for "Fanning Method"
-keys Enter
-wait_for "Volume Flow Rate"
+open_liquid_sheet
 # Every input but the diameter, then back down to the diameter line.
 keys Down 1 0 0 Enter Enter 1 Enter 1 Enter Down Down
 sleep 0.3

@@ -102,3 +102,11 @@ pass_title() {
   wait_for "$HINT_AT_REST"
   wait_row 1 "$MAIN_BAR"
 }
+
+# From the main menu to the liquid sheet, the cursor on its line description.
+open_liquid_sheet() {
+  keys M-l
+  wait_for "Fanning Method"
+  keys Enter
+  wait_for "Volume Flow Rate"
+}
