@@ -317,6 +317,9 @@ void ResetSheet(Program& p) {
   for (std::size_t i = 1; i < s.ResultText.size(); ++i) s.ResultText[i].clear();
   auto& lines = s.Line[p.UnitSystem];
   for (std::size_t i = 1; i < lines.size(); ++i) lines[i].clear();
+  // A new case starts on its description line: a row outside every sheet
+  // sends the editor to the first one, not to where the last sheet was left.
+  s.CurrentRow = 0;
 }
 
 void MainMenu(Program& p) { MainMenuLoop(p).Run(); }

@@ -9,8 +9,8 @@ struct Program;
 void MainMenu(Program& p);
 
 // Empties the entry and result texts and the line texts of the current unit
-// system, so that a flow case chosen from the main menu starts on an empty
-// sheet.
+// system and puts the cursor out of every sheet, so that a flow case chosen
+// from the main menu starts on an empty sheet, on its first line.
 void ResetSheet(Program& p);
 
 }  // namespace hydrel

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "entry/field_editor.h"
 #include "entry/sheet_editor.h"
+#include "ui/text_field.h"
 #include "units/entry_rules.h"
 #include "units/format.h"
 
@@ -94,7 +95,11 @@ void EditConstantFields(Program& p, int topFieldRow, int bottomFieldRow, int fie
       // leave for, so Alt does nothing here.
       if (key.empty()) continue;
       move = MoveOf(key);
-      if (move == Move::None) field.HandleKey(key);  // other keys are ignored
+      if (move != Move::None) break;
+      field.HandleKey(key);  // other keys are ignored
+      // A digit past the integer positions is refused aloud. The window has
+      // no message area: column 62 lies inside its fields and frame.
+      if (field.RefusedForRoom()) PlayRejection(p.con);
     }
     // ReadKey marks the sheet as left when it saw Alt; nothing is left here.
     p.sheet.LeaveSheet = 0;

@@ -13,6 +13,10 @@
 //    the state.
 //  - point-ended: on a mask without a point, "." ends the number; digits are
 //    refused until some other key is pressed, so "98.6" keeps 98.
+//  - integer-full: a digit has filled the last integer position of a mask
+//    with a point and the cursor has skipped the point. Further digits are
+//    refused until some other key is pressed ("." included): otherwise the
+//    "0" of 150 on "##.####" would land behind the point and give 15.
 #include "entry/field_editor.h"
 
 #include <algorithm>
@@ -145,8 +149,8 @@ void FieldEditor::SetUp(std::string_view text, std::string_view mask, FieldKind 
   SetCursorColumn(cursorColumn);
   untouched_ = untouched && IsNumeric();
   changed_ = false;
-  full_ = false;
-  point_ended_ = false;
+  EndTransientStates();
+  refused_for_room_ = false;
 }
 
 void FieldEditor::SetCursorColumn(int screenColumn) {
@@ -162,6 +166,7 @@ void FieldEditor::SetText(std::string_view text) {
 }
 
 bool FieldEditor::HandleKey(std::string_view key) {
+  refused_for_room_ = false;
   if (key.size() == 1 && key[0] >= ' ' && key[0] <= '~') {
     Type(key[0]);
   } else if (key == keytext::Left) {
@@ -234,6 +239,7 @@ void FieldEditor::ToggleInsert() {
 void FieldEditor::Backspace() {
   untouched_ = false;
   point_ended_ = false;
+  integer_full_ = false;
   if (layout_.length == 0) return;
   const std::string before = text_;
   BackspaceText();
@@ -301,6 +307,7 @@ bool FieldEditor::Accepts(char c, const std::string& judged) const {
 }
 
 bool FieldEditor::Type(char c) {
+  refused_for_room_ = false;
   const bool accepted = TypeCharacter(c);
   if (accepted) changed_ = true;  // also when it left the text as it was
   return accepted;
@@ -315,6 +322,13 @@ bool FieldEditor::TypeCharacter(char c) {
   if (point_ended_) {
     if (IsDigit(c)) return false;
     point_ended_ = false;
+  }
+  if (integer_full_) {
+    if (IsDigit(c)) {
+      refused_for_room_ = true;
+      return false;
+    }
+    integer_full_ = false;
   }
   const std::string judged = untouched_ ? BlankTemplate(mask_) : text_;
 
@@ -385,6 +399,10 @@ bool FieldEditor::Put(char c) {
     cursor_ = std::min(cursor_, Last());
   }
   full_ = aligned.tracked == Last();
+  // The digit filled the last integer position and the cursor went past the
+  // point: the next digit would fall into the fraction.
+  integer_full_ = numeric && IsDigit(c) && layout_.HasPoint() && layout_.pointIndex > 0 &&
+                  aligned.tracked == layout_.pointIndex - 1 && cursor_ == layout_.pointIndex + 1;
   Draw();
   return true;
 }

@@ -81,9 +81,9 @@ class FieldEditor {
              int cursorColumn, int attr, bool untouched = true);
 
   // Handles one key text if it is an editing key: Left, Right, Home, End,
-  // Backspace, Del, Ins, or a single character " " to "~" (typed, or refused
-  // silently). Returns false for every other key, which is left to the caller
-  // and only ends the full and point-ended states.
+  // Backspace, Del, Ins, or a single character " " to "~" (typed, or refused;
+  // see RefusedForRoom). Returns false for every other key, which is left to
+  // the caller and only ends the full, point-ended and integer-full states.
   bool HandleKey(std::string_view key);
 
   // The single editing operations HandleKey dispatches to. Type returns
@@ -124,6 +124,10 @@ class FieldEditor {
   bool Changed() const { return changed_; }
   bool Full() const { return full_; }
   bool PointEnded() const { return point_ended_; }
+  bool IntegerFull() const { return integer_full_; }
+  // True when the last key handled was a digit refused because the integer
+  // positions are full; the caller makes the refusal heard and seen.
+  bool RefusedForRoom() const { return refused_for_room_; }
 
  private:
   int Last() const { return layout_.length - 1; }
@@ -133,7 +137,7 @@ class FieldEditor {
   bool TypeCharacter(char c);
   void BackspaceText();
   bool Put(char c);
-  void EndTransientStates() { full_ = false; point_ended_ = false; }
+  void EndTransientStates() { full_ = false; point_ended_ = false; integer_full_ = false; }
 
   Console& con_;
   int& insert_mode_;
@@ -149,6 +153,8 @@ class FieldEditor {
   bool changed_ = false;
   bool full_ = false;
   bool point_ended_ = false;
+  bool integer_full_ = false;
+  bool refused_for_room_ = false;
 };
 
 }  // namespace hydrel

@@ -11,6 +11,7 @@
 #include "app/program.h"
 #include "entry/field_editor.h"
 #include "entry/pipe_windows.h"
+#include "ui/text_field.h"
 #include "units/catalogue.h"
 #include "units/entry_rules.h"
 #include "units/format.h"
@@ -257,6 +258,13 @@ void HandleKey(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
   if (IsTypedCharacter(key) && line != 1) ClearResults(p, cursorColumn);
   field.HandleKey(key);
   cursorColumn = field.CursorColumn();
+  if (field.RefusedForRoom()) {
+    // A digit past the integer positions would have landed behind the point
+    // as a tenfold error; it is refused aloud instead (the next key erases
+    // the message).
+    PlayRejection(p.con);
+    p.con.PrintAt("Outside Range", s.CurrentRow, kMessageColumn, kResultAttr);
+  }
 }
 
 // Counts the inputs that still miss a number; a temperature or gauge

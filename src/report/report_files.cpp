@@ -1,14 +1,19 @@
 #include "report/report_files.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace hydrel {
@@ -52,13 +57,15 @@ class HoldSigpipe {
 };
 
 // Opens without waiting (a FIFO with no reader would block the open for
-// ever), then makes writes blocking again: a slow printer is waited for.
-int OpenWithoutWaiting(const char* path, int flags) {
+// ever), then makes writes blocking again unless the caller keeps them
+// non-blocking to wait for them itself.
+int OpenWithoutWaiting(const char* path, int flags, bool keepNonBlocking = false) {
   int fd;
   do {
     fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
+  if (keepNonBlocking) return fd;
   const int fl = ::fcntl(fd, F_GETFL);
   if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0) {
     const int e = errno;
@@ -104,13 +111,16 @@ ReportFile ReportFile::OpenReportFile(const std::string& name) {
   return ReportFile(fd, fd < 0 ? error : 0);
 }
 
-ReportFile ReportFile::OpenDevice(const std::string& path) {
+ReportFile ReportFile::OpenDevice(const std::string& path, int stallLimitMs) {
   if (path.empty() || path.find('\0') != std::string::npos) return ReportFile(-1, EINVAL);
-  const int fd = OpenWithoutWaiting(path.c_str(), O_WRONLY | O_APPEND);
-  return ReportFile(fd, fd < 0 ? errno : 0);
+  // The writes stay non-blocking: Write waits for the device itself, so that
+  // a printer that stops taking data cannot hold the program for ever.
+  const int fd = OpenWithoutWaiting(path.c_str(), O_WRONLY | O_APPEND, /*keepNonBlocking=*/true);
+  return ReportFile(fd, fd < 0 ? errno : 0, std::max(stallLimitMs, 1));
 }
 
-ReportFile::ReportFile(ReportFile&& other) noexcept : fd_(other.fd_), error_(other.error_) {
+ReportFile::ReportFile(ReportFile&& other) noexcept
+    : fd_(other.fd_), error_(other.error_), stall_limit_ms_(other.stall_limit_ms_) {
   other.fd_ = -1;
 }
 
@@ -119,10 +129,29 @@ ReportFile::~ReportFile() { Close(); }
 bool ReportFile::Write(std::string_view bytes) {
   if (fd_ < 0 || error_ != 0) return false;
   HoldSigpipe hold;
+  using Clock = std::chrono::steady_clock;
+  const auto stallLimit = std::chrono::milliseconds(stall_limit_ms_);
+  auto deadline = Clock::now() + stallLimit;  // moves on with every byte taken
+  bool hungUp = false;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if ((errno == EAGAIN || errno == EWOULDBLOCK) && stall_limit_ms_ > 0) {
+        // The device takes nothing now: wait until it can, up to the limit.
+        // A device that reported an error or a hang-up and still takes
+        // nothing is given up at once instead of being polled in a loop.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (hungUp || left.count() <= 0) {
+          error_ = hungUp ? EIO : ETIMEDOUT;
+          return false;
+        }
+        pollfd pfd{fd_, POLLOUT, 0};
+        if (::poll(&pfd, 1, static_cast<int>(std::min<long long>(left.count(), INT_MAX))) > 0) {
+          hungUp = (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+        }
+        continue;
+      }
       error_ = errno;
       return false;
     }
@@ -131,6 +160,8 @@ bool ReportFile::Write(std::string_view bytes) {
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
+    deadline = Clock::now() + stallLimit;
+    hungUp = false;
   }
   return true;
 }
@@ -176,6 +207,30 @@ CreateResult CreateNewFile(const std::string& name, int& error) {
   }
   if (S_ISDIR(st.st_mode)) error = EISDIR;
   return CreateResult::kFailed;
+}
+
+bool CreatePrinterFile(const std::string& path) {
+  if (path.empty() || path.back() == '/' || path.find('\0') != std::string::npos) return false;
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;  // something is there
+  const std::size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  char* resolved = ::realpath(folder.c_str(), nullptr);
+  if (resolved == nullptr) return false;  // no such folder
+  const std::string real(resolved);
+  std::free(resolved);
+  // Device files live in /dev; a name there is a device that is missing,
+  // never a place for a plain file.
+  if (real == "/dev" || real.starts_with("/dev/")) return false;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                kNewFileMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 bool EmptyFile(const std::string& name, int& error) {

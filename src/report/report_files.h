@@ -9,6 +9,10 @@
 
 namespace hydrel {
 
+/// How long a printer may take no byte at all before its report is given up
+/// (milliseconds).
+inline constexpr int kPrinterStallLimitMs = 10000;
+
 /// An open report destination, closed when the object goes. Every failure is
 /// kept as its errno, so the caller can tell the user that the report was not
 /// written.
@@ -20,8 +24,9 @@ class ReportFile {
   /// symbolic link) is refused.
   static ReportFile OpenReportFile(const std::string& name);
   /// Opens the printer device (or whatever file HYDREL_PRINTER names) for
-  /// appending. It must exist: nothing is created.
-  static ReportFile OpenDevice(const std::string& path);
+  /// appending. It must exist: nothing is created here. A write that gets no
+  /// byte through for stallLimitMs is given up (ETIMEDOUT).
+  static ReportFile OpenDevice(const std::string& path, int stallLimitMs = kPrinterStallLimitMs);
 
   ReportFile(ReportFile&& other) noexcept;
   ReportFile& operator=(ReportFile&&) = delete;
@@ -38,9 +43,11 @@ class ReportFile {
   int Error() const { return error_; }
 
  private:
-  ReportFile(int fd, int error) : fd_(fd), error_(error) {}
+  ReportFile(int fd, int error, int stallLimitMs = 0)
+      : fd_(fd), error_(error), stall_limit_ms_(stallLimitMs) {}
   int fd_ = -1;
   int error_ = 0;
+  int stall_limit_ms_ = 0;  // 0: the descriptor blocks, no limit
 };
 
 /// A file name that stays inside the current folder: not empty, not "." or
@@ -58,6 +65,12 @@ enum class CreateResult {
 /// Creates a new, empty report file with an exclusive create (mode 0666
 /// before the umask), so that an existing file is never emptied by accident.
 CreateResult CreateNewFile(const std::string& name, int& error);
+
+/// Makes the printer file named by HYDREL_PRINTER when nothing of that name
+/// exists yet and its folder does: an empty regular file, mode 0666 before
+/// the umask, created exclusively and never through a symbolic link. Nothing
+/// is ever created in /dev. Returns whether a file was created.
+bool CreatePrinterFile(const std::string& path);
 
 /// Empties an existing regular report file (the confirmed "Overwrite").
 bool EmptyFile(const std::string& name, int& error);

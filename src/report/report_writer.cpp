@@ -44,9 +44,11 @@ bool IsPrinter(const std::string& destination) { return destination == kPrinterD
 // Appends bytes to the destination; false when any of it could not be
 // written. Each block opens and closes the destination, so every block is in
 // the file before the next one comes.
-bool AppendToDestination(const std::string& destination, std::string_view bytes) {
-  ReportFile file = IsPrinter(destination) ? ReportFile::OpenDevice(PrinterDevice())
-                                           : ReportFile::OpenReportFile(destination);
+bool AppendToDestination(const ReportState& report, std::string_view bytes) {
+  const std::string& destination = report.Destination;
+  ReportFile file = IsPrinter(destination)
+                        ? ReportFile::OpenDevice(PrinterDevice(), report.PrinterStallLimitMs)
+                        : ReportFile::OpenReportFile(destination);
   if (!file.IsOpen()) return false;
   const bool written = file.Write(bytes);
   return file.Close() && written;
@@ -56,11 +58,17 @@ void ShowWriteFailure(Program& p) {
   ShowMessageLine(p.con, WriteFailureText(p.report.Destination), kMessageError, true);
 }
 
+// The printer file the user named, or nullptr for the default device.
+const char* PrinterVariable() {
+  const char* device = std::getenv("HYDREL_PRINTER");
+  return device != nullptr && *device != '\0' ? device : nullptr;
+}
+
 }  // namespace
 
 std::string PrinterDevice() {
-  const char* device = std::getenv("HYDREL_PRINTER");
-  return device != nullptr && *device != '\0' ? std::string(device) : std::string(kDefaultPrinter);
+  const char* device = PrinterVariable();
+  return device != nullptr ? std::string(device) : std::string(kDefaultPrinter);
 }
 
 std::string WriteFailureText(const std::string& destination) {
@@ -144,6 +152,9 @@ std::string ReportText(const ReportInput& in, bool printer, int& pageLines) {
 }
 
 bool CheckPrinterReady(Program& p) {
+  // A printer file the user named that is not there yet is made by the first
+  // report to it; the default device is never created.
+  if (const char* named = PrinterVariable()) CreatePrinterFile(named);
   if (PrinterReady(PrinterDevice())) return true;
   ShowMessageLine(p.con, "PRINTER is not on line", kMessageError, true);
   return false;
@@ -158,8 +169,12 @@ void PrintReport(Program& p) {
     p.con.FlushKeys();
     return;
   }
+  const int pageLinesBefore = report.PageLines;
   const std::string text = ReportText(InputOf(p), printer, report.PageLines);
-  const bool written = AppendToDestination(report.Destination, text);
+  const bool written = AppendToDestination(report, text);
+  // A block that did not get out leaves the count as it was: the next block
+  // must still bring the header if this one was to.
+  if (!written) report.PageLines = pageLinesBefore;
   p.frame.ShowHint(hint::kNavigate);
   if (!written) ShowWriteFailure(p);
   p.con.FlushKeys();
@@ -168,7 +183,7 @@ void PrintReport(Program& p) {
 void NewPage(Program& p) {
   ReportState& report = p.report;
   if (IsPrinter(report.Destination) && !CheckPrinterReady(p)) return;
-  if (!AppendToDestination(report.Destination, std::string_view(&kFormFeed, 1))) {
+  if (!AppendToDestination(report, std::string_view(&kFormFeed, 1))) {
     ShowWriteFailure(p);
   }
   report.PageLines = 0;

@@ -9,12 +9,14 @@ namespace {
 // Single-precision constants widened to double: the factors are defined by
 // these values, not by the exact decimal ones.
 constexpr double kPound = static_cast<double>(2.2046f);        // lb per kg
-constexpr double kUsGallonsPerFt3 = static_cast<double>(7.4976006f);
 constexpr double kFoot = static_cast<double>(0.3048f);          // m per ft
 constexpr double kMinutes = static_cast<double>(60.0f);         // minutes per hour
 constexpr double kPsiPerKpa100 = static_cast<double>(0.044207487f);  // (psi/100ft) per (kPa/100m)
 constexpr double kFeetPerMetre = static_cast<double>(3.28084f);
 constexpr double kPsiPerKpa = static_cast<double>(0.14503768f);
+// The US gallon is exactly 3.785411784 litres; the volume-flow factor is
+// worked out in double precision from it (USGPM per m^3/h).
+constexpr double kLitresPerUsGallon = 3.785411784;
 
 struct Entry {
   const char* label;
@@ -80,7 +82,7 @@ int BuildQuantityCatalogue(Catalogue& c, int& unitSystem) {
   const std::array<double, kQuantityCount - 1> metric = {
       1,                                                   // description (text)
       kPound,
-      kUsGallonsPerFt3 / (std::pow(kFoot, 3) * kMinutes),   // m^3/h -> USGPM
+      1000 / (kLitresPerUsGallon * kMinutes),              // m^3/h -> USGPM
       1, 1, 1, 1, 1,
       kPsiPerKpa100,
       kFeetPerMetre,

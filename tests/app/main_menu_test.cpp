@@ -241,6 +241,29 @@ TEST_F(MainMenuScreen, AfterQuitToMainMenuNoSheetCellsComeBack) {
   EXPECT_EQ(Row(24), kHintAtRest);
 }
 
+// A case chosen from the main menu starts on its description line, wherever
+// the last sheet was left; a return from the sheet's own menu bar keeps the row.
+TEST_F(MainMenuScreen, ACaseChosenFromTheMainMenuStartsOnItsFirstLine) {
+  con.AltChord('l');
+  con.Key('\r');
+  for (int i = 0; i < 3; ++i) con.Ext(scan::Down);  // to line 4, Specific Gravity
+  con.AltChord('q');
+  con.Key('r');  // "Return to Data Input"
+  con.Type("2");
+  RunUntilIdle([&] { MainMenu(p); });
+  EXPECT_EQ(p.sheet.CurrentRow, 9);
+  EXPECT_EQ(Text(9, 50, 1), "2");
+
+  QuitToMainMenu(con);
+  con.AltChord('m');
+  con.Key('a');  // the two-phase sheet
+  con.Type("FLARE");
+  RunUntilIdle([&] { MainMenu(p); });
+  EXPECT_EQ(p.sheet.CurrentRow, 6);
+  EXPECT_EQ(Text(6, 50, 5), "FLARE");
+  EXPECT_EQ(Text(9, 50, 8), std::string(8, ' '));  // Liquid Density is still blank
+}
+
 class PrintMenuScreen : public MainMenuScreen {
  protected:
   PrintMenuScreen() {

@@ -33,14 +33,33 @@ TEST(IterateUntilRepeat, CyclesOfNeighbouringValuesEnd) {
   EXPECT_EQ(three.rounds, 3);
 }
 
+// A cycle of any length ends on the first return to a value of the run, both
+// while the run is short and after it has outgrown its stack history.
+TEST(IterateUntilRepeat, LongCyclesEndOnTheFirstReturn) {
+  struct Case {
+    int lead;    // values before the cycle starts
+    int length;  // values in the cycle
+  };
+  for (const Case c : {Case{0, 5}, Case{3, 5}, Case{2, 31}, Case{10, 40}, Case{700, 2500}}) {
+    const FixedPointResult r = IterateUntilRepeat(0, 10000, [&](double x) {
+      const int n = static_cast<int>(x) + 1;
+      return static_cast<double>(n < c.lead + c.length ? n : c.lead);
+    });
+    EXPECT_TRUE(r.converged) << c.lead << " " << c.length;
+    EXPECT_EQ(r.rounds, c.lead + c.length) << c.lead << " " << c.length;
+    EXPECT_EQ(r.value, c.lead) << c.lead << " " << c.length;
+  }
+  // A cycle that does not fit in the bound is not convergence.
+  const FixedPointResult cut =
+      IterateUntilRepeat(0, 100, [](double x) { return x < 200 ? x + 1 : 0.0; });
+  EXPECT_FALSE(cut.converged);
+  EXPECT_EQ(cut.rounds, 100);
+}
+
 TEST(IterateUntilRepeat, BoundAndNonFiniteValuesAreNotConvergence) {
   const FixedPointResult endless = IterateUntilRepeat(0, 500, [](double x) { return x + 1; });
   EXPECT_FALSE(endless.converged);
   EXPECT_EQ(endless.rounds, 500);
-  // A cycle longer than the window is never taken for convergence.
-  int k = 0;
-  const FixedPointResult five = IterateUntilRepeat(0, 300, [&](double) { return (++k) % 5; });
-  EXPECT_FALSE(five.converged);
   const FixedPointResult nan = IterateUntilRepeat(
       1, 500, [](double) { return std::numeric_limits<double>::quiet_NaN(); });
   EXPECT_FALSE(nan.converged);

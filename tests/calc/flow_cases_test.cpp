@@ -133,8 +133,18 @@ TEST(TwoPhase, HoldUpFlowParameterBranches) {
 TEST(TwoPhase, HoldUpCycleEnds) {
   const auto r = CalcTwoPhase({7500, 600, 45.8, 1.24, 4.4, 0.017, 2.271, 12}, kRoughness);
   EXPECT_TRUE(r.ok);
-  EXPECT_LT(r.rounds, 50);
+  EXPECT_EQ(r.rounds, 11);
   EXPECT_NEAR(r.holdUp, 0.4325, 0.0001);
+}
+
+// The hold-up of this line goes round five values; the return to the first
+// of them ends the loop long before its bound.
+TEST(TwoPhase, FiveValueHoldUpCycleEnds) {
+  const auto r = CalcTwoPhase({7.1, 12.7, 42, 0.56, 2.40, 0.0065, 0.824, 5}, kRoughness);
+  EXPECT_TRUE(r.ok);
+  EXPECT_LT(r.rounds, 100);
+  EXPECT_NEAR(r.pressureDrop, 0.03, 0.005);
+  EXPECT_NEAR(r.inPlaceDensity, 10.67, 0.005);
 }
 
 TEST(Isothermal, TemperatureAtOrBelowAbsoluteZeroIsOutsideTheFormulas) {

@@ -7,10 +7,7 @@ source "$(dirname "$0")/tmux_lib.sh" "$1" liquid
 start_program
 pass_title
 
-open_liquid_sheet
-# The sheet opens on the line description; the inputs follow it.
-keys Down 1 0 0 Enter 2 . 0 6 7 Enter 1 Enter 1 Enter
-wait_for "153000  Turbulent"
+liquid_sheet
 wait_for re:'Pressure Drop .*\.\.\.\.  7\.48 '
 wait_for re:'Velocity .*\.\.\.\.  9\.56 '
 [[ "$(screen_row 1)" == *"Constants    Units    Print  Quit"* ]] || fail "sheet menu bar"

@@ -141,6 +141,31 @@ TEST_F(ConstantsWindow, EditingCommitsOnEveryMoveKey) {
   }
 }
 
+// The window refuses digits past the integer positions with the sound as the
+// sheet does, but shows no message: column 62 lies inside its fields.
+TEST_F(ConstantsWindow, DigitsPastTheIntegerPositionsAreRefusedAloud) {
+  const std::vector<Note> rejection = {{330, 109}, {0, 16}, {262, 109}, {0, 16}};
+  con.Type("12");          // "#.#####": the 2 would have made 1.2
+  con.Ext(scan::Down);
+  con.Type("147");         // "##.##": the 7 would have made 14.7
+  OpenAndStop();
+  std::vector<Note> twice = rejection;
+  twice.insert(twice.end(), rejection.begin(), rejection.end());
+  EXPECT_EQ(con.Notes(), twice);
+  EXPECT_EQ(con.Text(13, 56, 5), "14.  ");
+  EXPECT_EQ(con.Text(13, 62, 4), "   \xBA");
+  EXPECT_EQ(p.constants.DisplayValue[kRoughness], 1);
+
+  ScriptConsole again;
+  Program q(again);
+  again.Ext(scan::Down);
+  again.Type("14.7");
+  again.Key(kEsc);
+  ChangeConstants(q);
+  EXPECT_TRUE(again.Notes().empty());
+  EXPECT_NEAR(q.constants.DisplayValue[kAtmosphericPressure], 14.7, 1e-9);
+}
+
 TEST_F(ConstantsWindow, InternalValuesFollowWhenTheWindowCloses) {
   SetUnitSystem(kMetric, p.UnitSystem, p.constants);
   con.Ext(scan::Down);

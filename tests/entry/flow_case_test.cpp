@@ -243,12 +243,12 @@ TEST(FlowCaseLeave, AltAfterAChangedValueLeavesWithItsResults) {
 }
 
 TEST_F(FlowCaseScreen, MetricSheetConvertsInputsAndResults) {
-  // 22.66 m^3/h is 99.997 USGPM; the Reynolds number has no unit and so
+  // 22.71 m^3/h is 99.989 USGPM; the Reynolds number has no unit and so
   // barely moves, the pressure drop and velocity come back in kPa/100m and m/s.
   SetUnitSystem(kMetric, p.UnitSystem, p.constants);
-  TypeAndLeave(FlowCaseId::Liquid, {"22.66", "2.067", "1", "1"});
-  EXPECT_EQ(ResultRow(12), Pad("152995  Turbulent", 25));
-  EXPECT_EQ(ResultRow(13), Pad("169.14", 25));
+  TypeAndLeave(FlowCaseId::Liquid, {"22.71", "2.067", "1", "1"});
+  EXPECT_EQ(ResultRow(12), Pad("152983  Turbulent", 25));
+  EXPECT_EQ(ResultRow(13), Pad("169.12", 25));
   EXPECT_EQ(ResultRow(14), Pad("2.914", 25));
 }
 

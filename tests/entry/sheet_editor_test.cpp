@@ -331,6 +331,53 @@ TEST(SheetLimits, OutsideRangeBlanksTheFieldAndHoldsTheRow) {
   EXPECT_EQ(h.con.Attr(row, 62), 25);
 }
 
+// A digit typed past the integer positions would land behind the point (150
+// on "##.####" would give 15). It is refused aloud until another key is
+// pressed, which lets the fraction be typed as usual.
+TEST(SheetLimits, DigitsPastTheIntegerPositionsAreRefusedAloud) {
+  const std::vector<Note> rejection = {{330, 109}, {0, 16}, {262, 109}, {0, 16}};
+  struct Case {
+    const char* keys;
+    int refusals;     // rejection sounds while typing
+    const char* kept; // the committed number
+  };
+  const Case cases[] = {
+      {"150", 1, "15"},
+      {"9999999", 5, "99"},
+      {"<Ins>150", 1, "15"},       // insert mode fills the integer positions alike
+      {"15.5", 0, "15.5"},         // "." ends the refusing state
+      {"12<L><R>5", 0, "12.5"},    // so does any other key
+      {"12.56<L><L>7", 0, "12.76"},  // editing the fraction after moving back
+      {"1.5", 0, "1.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SheetHarness h;
+    LayMixed(h);
+    const int row = RowOf(kDiameterLine);
+    h.p.sheet.CurrentRow = row;
+    h.Keys(c.keys);
+    EXPECT_FALSE(h.Run());
+    std::vector<Note> sounds;
+    for (int i = 0; i < c.refusals; ++i) sounds.insert(sounds.end(), rejection.begin(), rejection.end());
+    EXPECT_EQ(h.con.Notes(), sounds);
+    if (c.refusals > 0) {
+      EXPECT_EQ(h.Message(row), "Outside Range");
+      EXPECT_EQ(h.con.Attr(row, 62), 30);
+    } else {
+      EXPECT_EQ(h.con.Text(row, 62, 16), std::string(16, ' '));
+    }
+    // The next key erases the message as usual; the field keeps its digits.
+    SheetHarness committed;
+    LayMixed(committed);
+    committed.p.sheet.CurrentRow = row;
+    committed.Keys(std::string(c.keys) + "<Enter>");
+    EXPECT_FALSE(committed.Run());
+    EXPECT_EQ(committed.con.Text(row, 62, 16), std::string(16, ' '));
+    EXPECT_EQ(Number(committed.p.sheet.Text[kDiameterLine]), c.kept);
+  }
+}
+
 TEST(SheetLimits, PageKeysMoveEvenWhenRefused) {
   SheetHarness h;
   LayMixed(h);

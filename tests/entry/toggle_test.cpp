@@ -223,7 +223,7 @@ TEST(ToggleUnits, RecalculatedSheetMatchesOneTypedInEachUnitSystem) {
   EXPECT_EQ(imperial[0], Pad("153000  Turbulent", 25));
 
   ToggleUnits(p);
-  ASSERT_EQ(p.sheet.Text[2], "22.66");
+  ASSERT_EQ(p.sheet.Text[2], "22.71");
   RunAgain(con, p, FlowCaseId::Liquid);
   const std::vector<std::string> metric = Results(con, 12, 14);
   EXPECT_EQ(con.Text(13, 4, 44), p.catalogue.Line[kMetric][qty::PressureDrop]);
@@ -235,7 +235,7 @@ TEST(ToggleUnits, RecalculatedSheetMatchesOneTypedInEachUnitSystem) {
     TypeSheet(direct, q, FlowCaseId::Liquid,
               {p.sheet.Text[2], p.sheet.Text[3], p.sheet.Text[4], p.sheet.Text[5]});
     EXPECT_EQ(metric, Results(direct, 12, 14));
-    EXPECT_EQ(metric[1], Pad("169.14", 25));
+    EXPECT_EQ(metric[1], Pad("169.12", 25));
   }
 
   ToggleUnits(p);

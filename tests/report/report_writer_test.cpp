@@ -228,7 +228,8 @@ TEST_F(ReportWriterTest, AppendsToALongFileAndClosesIt) {
 }
 
 TEST_F(ReportWriterTest, PrinterNotOnLineWritesNothing) {
-  setenv("HYDREL_PRINTER", (folder_ / "no-printer").c_str(), 1);
+  // In a folder that does not exist: nothing can be created for it.
+  setenv("HYDREL_PRINTER", (folder_ / "no-folder" / "lp").c_str(), 1);
   p.report.Destination = "PRN";
   p.report.PageLines = 21;
   RunToMessage([&] { PrintReport(p); });
@@ -271,6 +272,99 @@ TEST_F(ReportWriterTest, PrinterThroughAFifo) {
   received.resize(static_cast<std::size_t>(n));
   int pageLines = 0;
   EXPECT_EQ(received, ReportText(Input(), true, pageLines));
+}
+
+TEST_F(ReportWriterTest, APrinterFileThatIsNotThereIsCreatedByTheFirstReport) {
+  const auto printer = folder_ / "printer.txt";
+  setenv("HYDREL_PRINTER", printer.c_str(), 1);
+  p.report.Destination = "PRN";
+  const mode_t old = umask(027);
+  PrintReport(p);
+  umask(old);
+  struct stat st{};
+  ASSERT_EQ(lstat(printer.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  int pageLines = 0;
+  EXPECT_EQ(ReadFile(printer), ReportText(Input(), true, pageLines));
+  EXPECT_EQ(p.report.PageLines, pageLines);
+}
+
+TEST_F(ReportWriterTest, NoPrinterFileIsCreatedThroughALinkOrForADevice) {
+  const auto target = folder_ / "target";
+  std::filesystem::create_symlink(target, folder_ / "link");
+  const std::string device = "/dev/hydrel-test-lp-" + std::to_string(::getpid());
+  for (const std::string& path : {(folder_ / "link").string(), device}) {
+    SCOPED_TRACE(path);
+    setenv("HYDREL_PRINTER", path.c_str(), 1);
+    ScriptConsole screen;
+    Program q(screen);
+    q.report.Destination = "PRN";
+    EXPECT_THROW(PrintReport(q), ScriptExhausted) << "the message waits for a key";
+    EXPECT_NE(screen.Row(11).find("PRINTER is not on line"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_FALSE(std::filesystem::exists(device));
+  unsetenv("HYDREL_PRINTER");
+  EXPECT_FALSE(CreatePrinterFile("/dev/lp0")) << "the default device is never made";
+}
+
+// A block that could not be written leaves the page-line count as it was, so
+// the first block that does get out still carries its header.
+TEST_F(ReportWriterTest, AFailedBlockLeavesThePageLineCount) {
+  setenv("HYDREL_PRINTER", "/dev/full", 1);
+  for (int before : {0, 21}) {
+    ScriptConsole screen;
+    Program q(screen);
+    q.report.Destination = "PRN";
+    q.report.PageLines = before;
+    screen.Key(' ');
+    PrintReport(q);
+    EXPECT_EQ(q.report.PageLines, before);
+  }
+  ScriptConsole screen;
+  Program q(screen);
+  q.report.Destination = "PRN";
+  screen.Key(' ');
+  PrintReport(q);
+  WriteFile("NEW.prn", "");
+  q.report.Destination = "NEW.prn";
+  PrintReport(q);
+  EXPECT_EQ(ReadFile("NEW.prn").rfind(std::string(70, '*') + "\r\n", 0), 0u)
+      << "the first block in the file starts with the header";
+}
+
+// A printer that stops taking data is given up after the stall limit with
+// the write-failure message; the page-line count stays.
+TEST_F(ReportWriterTest, APrinterThatTakesNoDataIsGivenUp) {
+  const auto fifo = folder_ / "lp";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setenv("HYDREL_PRINTER", fifo.c_str(), 1);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+  ASSERT_GE(reader, 0);
+  const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(filler, 0);
+  const std::string chunk(4096, 'x');
+  while (::write(filler, chunk.data(), chunk.size()) > 0) {
+  }
+  ::close(filler);
+
+  p.report.Destination = "PRN";
+  p.report.PageLines = 14;
+  p.report.PrinterStallLimitMs = 50;
+  RunToMessage([&] { PrintReport(p); });
+  EXPECT_NE(con.Row(11).find("Report could not be written to PRN"), std::string::npos);
+  EXPECT_EQ(p.report.PageLines, 14);
+
+  // With a key the message goes; the keys typed meanwhile are thrown away.
+  ScriptConsole screen;
+  Program q(screen);
+  q.report.Destination = "PRN";
+  q.report.PrinterStallLimitMs = 50;
+  screen.Key(' ');
+  PrintReport(q);
+  EXPECT_EQ(screen.ReadKeyNow(), "");
+  ::close(reader);
 }
 
 TEST_F(ReportWriterTest, AReportThatCouldNotBeWrittenIsShown) {

@@ -102,13 +102,18 @@ class Scratch {
     }
   }
 
-  // The printer is ready when its file is there; taking it away makes the
-  // program report the printer off line.
+  // The printer is ready when its file is there. Off line, its name is a
+  // link to nothing: a missing printer file would be made by the next report,
+  // and a file made through the link would show up as a stray one.
   void SetPrinter(bool ready) {
+    struct stat st {};
+    const bool link = lstat(printer_.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     if (ready) {
+      if (link) unlink(printer_.c_str());
       if (FILE* f = std::fopen(printer_.c_str(), "ab")) std::fclose(f);
-    } else {
+    } else if (!link) {
       unlink(printer_.c_str());
+      if (symlink((outer_ + "/gone").c_str(), printer_.c_str()) != 0) std::perror("symlink");
     }
   }
 
@@ -118,6 +123,7 @@ class Scratch {
     for (const std::string& name : Entries(work_)) {
       struct stat st {};
       const std::string path = work_ + "/" + name;
+      if (path == printer_ && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) continue;
       const bool regular = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
       if (!regular || name.size() < 5 || name.substr(name.size() - 4) != ".prn") {
         stray.push_back(path);

@@ -88,7 +88,8 @@ TEST_F(CatalogueTest, FactorsAreWidenedSinglePrecisionConstants) {
   EXPECT_EQ(c_.Factor[kMetric][qty::Velocity], static_cast<double>(3.28084f));
   EXPECT_EQ(c_.Factor[kMetric][qty::UpstreamPressureAbs], static_cast<double>(0.14503768f));
   EXPECT_EQ(c_.Factor[kMetric][qty::Temperature], 1024);
-  EXPECT_NEAR(c_.Factor[kMetric][qty::VolumeFlowRate], 4.4129209, 1e-7);
+  EXPECT_EQ(c_.Factor[kMetric][qty::VolumeFlowRate], 1000 / (3.785411784 * 60));
+  EXPECT_NEAR(c_.Factor[kMetric][qty::VolumeFlowRate], 4.40286754, 1e-8);
   EXPECT_NEAR(c_.Factor[kMetric][qty::LiquidDensity], 0.062427325, 1e-9);
   EXPECT_EQ(c_.Factor[kMetric][qty::AverageDensity], c_.Factor[kMetric][qty::LiquidDensity]);
 }
