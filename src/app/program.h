@@ -44,7 +44,8 @@ struct Program {
   // Each screen below the program takes only the part of the state it uses;
   // the program hands it over where the screen is called.
   operator SheetDesk() {
-    return {con, frame, sheet, catalogue, constants, UnitSystem, ValueColumn, ValueWidth};
+    return {con,        frame,       sheet,      catalogue, constants,
+            UnitSystem, ValueColumn, ValueWidth, listMenu,  scheme};
   }
   operator ReportDesk() { return {con, frame, report, sheet, constants, UnitSystem}; }
   operator DialogDesk() { return {con, frame, windows, listMenu, scheme, report}; }

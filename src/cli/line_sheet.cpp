@@ -55,16 +55,6 @@ void DescriptionText(std::string_view text, std::string& out) {
   out.append(kDescriptionWidth - characters, ' ');
 }
 
-// Shortest text that reads back as the same double; null when not finite.
-void AppendJsonNumber(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
 
 void AppendKey(std::string& out, std::string_view key, bool& first) {
   if (!first) out.push_back(',');
@@ -269,6 +259,16 @@ void AppendValidUtf8(std::string& out, std::string_view s) {
   for (std::size_t i = 0; i < s.size();) i += AppendSequenceAt(out, s, i);
 }
 
+void AppendJsonNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
 void AppendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
   for (std::size_t i = 0; i < s.size();) {
@@ -380,7 +380,8 @@ LineRules MakeLineRules(const CaseNames& names, const LineSettings& settings) {
   for (int i = 2; i <= layout.inputLines; ++i) {
     const int q = layout.lineQuantity[i];
     rules.line[i] = MakeFieldRule(cat.Mask[u][q], cat.Mask[kImperial][q], cat.Factor[u][q],
-                                  cat.Factor[kImperial][q], IsTemperatureQuantity(q), IsGaugeQuantity(q));
+                                  cat.Factor[kImperial][q], IsTemperatureQuantity(q),
+                                  IsGaugeQuantity(q));
   }
   return rules;
 }
@@ -398,6 +399,7 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
   const double atmosphere = settings.constants.DisplayValue[kAtmosphericPressure];
   out.errors.clear();
   out.computed = false;
+  out.pipe.clear();
   out.unitSystem = u;
   out.sheetValue.fill(0);
   out.entered.fill(0);
@@ -482,6 +484,7 @@ std::string ReportBlock(const CaseNames& names, const LineSettings& settings,
     sheet.lineText[i] = cat.Line[u][q];
     sheet.inputMask[i] = cat.Mask[u][q];
     sheet.inputValue[i] = line.entered[i];
+    if (q == qty::PipeDiameter) sheet.inputNote[i] = line.pipe;
   }
   for (int t = 1; t <= layout.results; ++t) {
     sheet.lineText[layout.ResultLine(t)] = cat.Line[u][layout.resultQuantity[t]];
@@ -536,6 +539,10 @@ void AppendJson(std::string& out, const CaseNames& names, const LineSettings& se
     AppendJsonString(out, UnitName(u, q));
     out += ",\"text\":";
     AppendJsonString(out, InputValueText(names, settings, line, i));
+    if (q == qty::PipeDiameter && !line.pipe.empty()) {
+      out += ",\"pipe\":";
+      AppendJsonString(out, line.pipe);
+    }
     out.push_back('}');
   }
   out.push_back('}');

@@ -1,12 +1,15 @@
-// What the data-entry screens (the flow-case sheet, the constants window and
-// the unit toggle) use of the program: the console and frame they draw on,
-// the sheet, the catalogue, the constants and the unit system. The program
+// What the data-entry screens (the flow-case sheet, the constants window,
+// the unit toggle and the sheet's pipe lists) use of the program: the
+// console and frame they draw on, the sheet, the catalogue, the constants
+// and the unit system, and the list widget with its colours. The program
 // builds one for each call.
 #pragma once
 
 #include "sheet/sheet.h"
+#include "ui/colour_scheme.h"
 #include "ui/console.h"
 #include "ui/frame.h"
+#include "ui/list_menu.h"
 #include "units/catalogue.h"
 #include "units/constants.h"
 
@@ -21,6 +24,8 @@ struct SheetDesk {
   int& UnitSystem;
   int ValueColumn;  // first column of every value field
   int ValueWidth;   // width of a result field
+  ListMenu& listMenu;
+  const ColourScheme& scheme;
 };
 
 }  // namespace hydrel

@@ -1,6 +1,7 @@
 #include "sheet/report_body.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "units/format.h"
 
@@ -55,8 +56,13 @@ std::vector<std::string> ReportBody(const SheetSnapshot& sheet) {
   body.push_back(joined(sheet.lineText[1], sheet.description));
   for (int i = 2; i <= n; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    body.push_back(
-        joined(sheet.lineText[k], ReportValueText(sheet.inputValue[k], sheet.inputMask[k])));
+    std::string line =
+        joined(sheet.lineText[k], ReportValueText(sheet.inputValue[k], sheet.inputMask[k]));
+    if (!sheet.inputNote[k].empty()) {
+      line += "  ";
+      line += sheet.inputNote[k];
+    }
+    body.push_back(std::move(line));
   }
   if (sheet.constants != nullptr) {
     const Constants& c = *sheet.constants;

@@ -21,6 +21,9 @@ struct SheetSnapshot {
   std::string_view description;                                // sheet line 1's entry
   std::array<double, kMaxInputLines + 1> inputValue{};         // [2..inputLines] as entered
   std::array<std::string_view, kMaxInputLines + 1> inputMask;  // [2..inputLines]
+  // [2..inputLines] printed two blanks after the value when not empty (the
+  // name of the standard pipe a diameter is).
+  std::array<std::string_view, kMaxInputLines + 1> inputNote;
   std::array<std::string_view, kMaxResults + 1> resultText;    // [1..results] as shown
   const Constants* constants = nullptr;
 };

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "calc/flow_case_id.h"
 #include "units/catalogue.h"
 
 namespace hydrel {
@@ -62,6 +64,10 @@ struct Sheet {
   LeaveState LeaveSheet = LeaveState::Stay;
   std::string LastKey;  // key text of the last key read
   TypingMode InsertMode = TypingMode::Overwrite;
+  // The flow case on the sheet (set by the flow-case driver), and the
+  // schedule the pipe and sizing lists show (-1: the default, Sch 40).
+  std::optional<FlowCaseId> Case;
+  int PipeSchedule = -1;
 
   // Sheet line index of a screen row.
   int LineOf(int row) const { return row - FirstRow + 1; }
