@@ -65,8 +65,9 @@ TEST(ResultTextsTest, TheChokedAdviceOnOneLine) {
   EXPECT_EQ(ChokedAdviceLine(), "Sonic velocity either :- Reduce Flowrate or, Increase Diameter");
 }
 
-// The body of a two-input sheet: the entries laid into their masks, the
-// constants, one empty line and the results as shown.
+// The body of a two-input sheet: the entries laid into their masks (a pipe's
+// name after its diameter), the constants, one empty line and the results
+// as shown.
 TEST(ReportBodyTest, LinesOfASnapshot) {
   const Catalogue& cat = StandardCatalogue();
   Constants constants;
@@ -79,13 +80,14 @@ TEST(ReportBodyTest, LinesOfASnapshot) {
   s.lineText[2] = cat.Line[kImperial][qty::PipeDiameter];
   s.inputValue[2] = 2.067;
   s.inputMask[2] = cat.Mask[kImperial][qty::PipeDiameter];
+  s.inputNote[2] = "NPS 2 Sch 40";
   s.lineText[4] = cat.Line[kImperial][qty::Velocity];
   s.resultText[1] = "9.56";
   s.constants = &constants;
   const std::vector<std::string> body = ReportBody(s);
   ASSERT_EQ(body.size(), 6u);
   EXPECT_EQ(body[0], cat.Line[kImperial][qty::LineDescription] + " Line A");
-  EXPECT_EQ(body[1], cat.Line[kImperial][qty::PipeDiameter] + " 2.0670");
+  EXPECT_EQ(body[1], cat.Line[kImperial][qty::PipeDiameter] + " 2.0670  NPS 2 Sch 40");
   EXPECT_EQ(body[2], "Roughness                     ft        .... 0.00015");
   EXPECT_EQ(body[3], "Atmospheric Pressure          psia      .... 14.70");
   EXPECT_EQ(body[4], "");
