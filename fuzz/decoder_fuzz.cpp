@@ -10,7 +10,10 @@
 // - bytes that arrive together decode exactly as the same bytes arriving one
 //   at a time at the same moment;
 // - whatever came before, once the decoder has been left alone for a while
-//   an Enter typed next arrives as Enter: no state swallows keys for ever.
+//   an Enter typed next arrives as Enter: no state swallows keys for ever;
+// - the bytes held back for an incomplete sequence never pass the longest
+//   control sequence decoded, so a sequence that never ends costs neither
+//   memory nor a scan of everything held on each new chunk.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -79,6 +82,8 @@ std::vector<InputEvent> Timed(const std::vector<std::pair<std::string, int>>& ch
     now += static_cast<InputDecoder::Micros>(gapMs) * 1000;
     if (d.Deadline() >= 0 && now >= d.Deadline()) d.Expire(now, out);
     d.Feed(bytes, now, out);
+    Require(d.PendingBytes() <= InputDecoder::kMaxSequence,
+            "no more than one control sequence is held back", bytes);
   }
   now += kLongWait;
   d.Expire(now, out);
@@ -100,7 +105,11 @@ std::vector<InputEvent> AllAtOnce(std::string_view bytes, bool utf8, bool oneByO
   d.SetUtf8(utf8);
   std::vector<InputEvent> out;
   if (oneByOne) {
-    for (char c : bytes) d.Feed(std::string_view(&c, 1), 0, out);
+    for (char c : bytes) {
+      d.Feed(std::string_view(&c, 1), 0, out);
+      Require(d.PendingBytes() <= InputDecoder::kMaxSequence,
+              "no more than one control sequence is held back", bytes);
+    }
   } else {
     d.Feed(bytes, 0, out);
   }
@@ -116,16 +125,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool utf8 = (flags & 1) == 0;
   const InputDecoder::Micros timeout = (flags & 2) ? 10'000 : InputDecoder::kDefaultEscTimeout;
 
-  // Chunks: a length byte, a gap byte (ms before the chunk arrives), bytes.
+  // Chunks: a length byte, a gap byte (ms before the chunk arrives; its top
+  // bit repeats the bytes 32 times, so that long runs are within reach), bytes.
   std::vector<std::pair<std::string, int>> chunks;
   std::string all;
   std::size_t i = 1;
   while (i < size) {
     const std::size_t length = data[i] % 32;
     const int gap = i + 1 < size ? data[i + 1] % 128 : 0;
+    const bool repeat = i + 1 < size && (data[i + 1] & 128) != 0;
     i += 2;
     std::string bytes;
     for (; bytes.size() < length && i < size; ++i) bytes.push_back(static_cast<char>(data[i]));
+    if (repeat) {
+      const std::string once = bytes;
+      for (int k = 1; k < 32; ++k) bytes += once;
+    }
     all += bytes;
     chunks.emplace_back(std::move(bytes), gap);
   }

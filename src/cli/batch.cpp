@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "cli/stream_io.h"
+#include "cli/csv.h"
+#include "cli/pipe_entry.h"
 #include "units/format.h"
 
 namespace hydrel::cli {
@@ -95,14 +97,31 @@ std::string UnitProblem(const CaseNames& names, int line, int unitSystem, std::s
 
 }  // namespace
 
-BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::string> header)
-    : names_(NamesOf(c)), header_(std::move(header)) {
+BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::string> header,
+                           const SizingSpec* sizing)
+    : names_(NamesOf(c)), header_(std::move(header)), sizing_(sizing) {
   lineOfColumn_.assign(header_.size(), 0);
   std::vector<bool> seen(kFlowMaxInputLines + 1, false);
   std::size_t unknown = 0;
+  const int diameterLine = DiameterLine(names_);
   for (std::size_t k = 0; k < header_.size(); ++k) {
     const Heading h = ParseHeading(header_[k]);
+    const bool naming = h.key == kNpsName || h.key == kScheduleName;
+    if (!sizing_ && naming) {
+      int& column = h.key == kNpsName ? npsColumn_ : scheduleColumn_;
+      if (column >= 0) {
+        fatal_ = "column " + h.key + " appears twice";
+        return;
+      }
+      column = static_cast<int>(k);
+      continue;
+    }
     const int line = names_.LineOf(h.key);
+    if (line == diameterLine) diameterColumn_ = static_cast<int>(k);
+    if (sizing_ && (line == diameterLine || naming)) {
+      fatal_ = "a list to size has no column " + h.key + " (the size is what --size finds)";
+      return;
+    }
     if (line == 0) {
       if (++unknown <= kNamedAtMost) {
         notes_.push_back("column '" + header_[k] + "' is not an input of " + std::string(c.name) +
@@ -129,7 +148,11 @@ BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::st
 }
 
 BatchTable::BatchTable(const BatchColumns& columns, const LineSettings& settings)
-    : columns_(columns), settings_(settings), rules_(MakeLineRules(columns.names(), settings)) {}
+    : columns_(columns), settings_(settings), rules_(MakeLineRules(columns.names(), settings)) {
+  if (columns.Sizing()) {
+    sizer_ = std::make_unique<LineSizer>(columns.names(), settings, *columns.Sizing());
+  }
+}
 
 void BatchTable::AppendCsvHeader(std::string& out) const {
   bool first = true;
@@ -138,8 +161,15 @@ void BatchTable::AppendCsvHeader(std::string& out) const {
     first = false;
     AppendCsvField(out, v);
   };
+  const CaseNames& names = columns_.names();
   for (const std::string& h : columns_.header()) cell(h);
-  for (const std::string& r : ResultColumns(*columns_.names().cliCase)) cell(r);
+  if (columns_.AddsDiameter()) cell(names.input[DiameterLine(names)]);
+  if (sizer_) {
+    cell(kNpsName);
+    cell(kScheduleName);
+    cell(names.input[DiameterLine(names)]);
+  }
+  for (const std::string& r : ResultColumns(*names.cliCase)) cell(r);
   cell("error");
   out.push_back('\n');
 }
@@ -156,7 +186,25 @@ bool BatchTable::Evaluate(const BatchRow& row) {
   for (std::size_t k = 0; k < n; ++k) {
     if (columns_.LineOf(k) != 0) entries[columns_.LineOf(k)] = row.fields[k];
   }
-  EvaluateLine(columns_.names(), settings_, entries, line_, &rules_);
+  bool noSize = false;
+  if (sizer_) {
+    chosen_.reset();
+    if (sizer_->Prepare(entries, line_)) {
+      chosen_ = sizer_->Choose(line_);
+      noSize = !chosen_;
+    }
+  } else if (columns_.NpsColumn() >= 0 || columns_.ScheduleColumn() >= 0) {
+    PipeNaming naming;
+    const auto field = [&](int column) -> std::optional<std::string_view> {
+      if (column < 0 || static_cast<std::size_t>(column) >= n) return std::nullopt;
+      return row.fields[static_cast<std::size_t>(column)];
+    };
+    naming.nps = field(columns_.NpsColumn());
+    naming.schedule = field(columns_.ScheduleColumn());
+    EvaluatePipeLine(columns_.names(), settings_, entries, naming, line_);
+  } else {
+    EvaluateLine(columns_.names(), settings_, entries, line_, &rules_);
+  }
 
   auto add = [&](std::string_view problem) {
     if (!error_.empty()) error_ += "; ";
@@ -179,14 +227,19 @@ bool BatchTable::Evaluate(const BatchRow& row) {
     }
   }
   for (const std::string& e : line_.errors) add(e);
+  if (noSize) add(kNoSizeMeetsLimits);
   return error_.empty();
 }
 
 bool BatchTable::AppendCsvRow(const BatchRow& row, std::string& out) {
   const bool ok = Evaluate(row);
+  // The diameter a named pipe gave, in the diameter column (added, or left
+  // blank by the row).
+  const std::string used = ok ? PipeDiameterCell(columns_.names(), line_) : std::string();
+  const int diameterColumn = used.empty() ? -1 : columns_.DiameterColumn();
   // The input cells as they came when none needs quotes: the record itself.
   bool asRead = !row.plainText.empty() && row.fieldCount == columns_.size() &&
-                row.fields.size() == columns_.size();
+                row.fields.size() == columns_.size() && diameterColumn < 0;
   for (std::size_t k = 0; asRead && k < row.fields.size(); ++k) {
     const std::string_view f = row.fields[k];
     asRead = f.empty() || (f.front() != ' ' && f.back() != ' ');
@@ -196,8 +249,24 @@ bool BatchTable::AppendCsvRow(const BatchRow& row, std::string& out) {
   } else {
     for (std::size_t k = 0; k < columns_.size(); ++k) {
       if (k > 0) out.push_back(',');
-      if (k < row.fields.size()) AppendCsvField(out, row.fields[k]);
+      if (static_cast<int>(k) == diameterColumn) {
+        AppendCsvField(out, used);
+      } else if (k < row.fields.size()) {
+        AppendCsvField(out, row.fields[k]);
+      }
     }
+  }
+  if (columns_.AddsDiameter()) {
+    out.push_back(',');
+    AppendCsvField(out, used);
+  }
+  if (sizer_) {
+    out.push_back(',');
+    if (ok) AppendCsvField(out, chosen_->Size().nps);
+    out.push_back(',');
+    if (ok) AppendCsvField(out, chosen_->Schedule());
+    out.push_back(',');
+    AppendCsvField(out, used);
   }
   const std::size_t results = ResultColumns(*columns_.names().cliCase).size();
   if (ok) {
@@ -221,7 +290,17 @@ bool BatchTable::AppendJsonRow(const BatchRow& row, long rowNumber, std::string&
   out += std::to_string(rowNumber);
   out += ",\"error\":";
   if (ok) {
-    out += "null,\"line\":";
+    out += "null,";
+    if (chosen_) {
+      out += "\"size\":{\"nps\":";
+      AppendJsonString(out, chosen_->Size().nps);
+      out += ",\"schedule\":";
+      AppendJsonString(out, chosen_->Schedule());
+      out += ",\"inside-diameter\":";
+      AppendJsonNumber(out, chosen_->InsideDiameterIn());
+      out += "},";
+    }
+    out += "\"line\":";
     AppendJson(out, columns_.names(), settings_, line_);
   } else {
     AppendJsonString(out, error_);
@@ -384,7 +463,8 @@ class RangePool {
 }  // namespace
 
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
-             std::ostream& out, std::ostream& err, BatchSummary* summary, int threads) {
+             std::ostream& out, std::ostream& err, BatchSummary* summary, int threads,
+             const SizingSpec* sizing) {
   CsvInput input(in);
   auto readFailure = [&] {
     err << "hydrel batch: cannot read the input: " << StreamFailure(in) << "\n";
@@ -407,7 +487,7 @@ int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format,
     err << "hydrel batch: the header row has more than 4,096 columns\n";
     return 2;
   }
-  const BatchColumns columns(c, settings.unitSystem, std::move(header));
+  const BatchColumns columns(c, settings.unitSystem, std::move(header), sizing);
   if (!columns.fatal().empty()) {
     err << "hydrel batch: " << columns.fatal() << "\n";
     return 2;

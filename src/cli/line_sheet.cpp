@@ -69,17 +69,6 @@ constexpr char16_t kPcHigh[128] = {
     0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Shortest text that reads back as the same double; null when not finite.
-void AppendJsonNumber(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
-
 void AppendKey(std::string& out, std::string_view key, bool& first) {
   if (!first) out.push_back(',');
   first = false;
@@ -283,6 +272,16 @@ void AppendValidUtf8(std::string& out, std::string_view s) {
   for (std::size_t i = 0; i < s.size();) i += AppendSequenceAt(out, s, i);
 }
 
+void AppendJsonNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
 void AppendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
   for (std::size_t i = 0; i < s.size();) {
@@ -412,6 +411,7 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
   const double atmosphere = settings.constants.DisplayValue[kAtmosphericPressure];
   out.errors.clear();
   out.computed = false;
+  out.pipe.clear();
   out.unitSystem = u;
   out.sheetValue.fill(0);
   out.entered.fill(0);
@@ -491,7 +491,9 @@ std::string ReportBlock(const CaseNames& names, const LineSettings& settings,
   std::string out;
   out += cat.Line[u][layout.lineQuantity[1]] + " " + line.sheetText[1] + "\n";
   for (int i = 2; i <= layout.inputLines; ++i) {
-    out += cat.Line[u][layout.lineQuantity[i]] + " " + InputValueText(names, settings, line, i) + "\n";
+    out += cat.Line[u][layout.lineQuantity[i]] + " " + InputValueText(names, settings, line, i);
+    if (layout.lineQuantity[i] == qty::PipeDiameter && !line.pipe.empty()) out += "  " + line.pipe;
+    out += "\n";
   }
   for (int k = kRoughness; k <= kAtmosphericPressure; ++k) {
     out += settings.constants.Label[k] + "    .... " +
@@ -545,6 +547,10 @@ void AppendJson(std::string& out, const CaseNames& names, const LineSettings& se
     AppendJsonString(out, UnitName(u, q));
     out += ",\"text\":";
     AppendJsonString(out, InputValueText(names, settings, line, i));
+    if (q == qty::PipeDiameter && !line.pipe.empty()) {
+      out += ",\"pipe\":";
+      AppendJsonString(out, line.pipe);
+    }
     out.push_back('}');
   }
   out.push_back('}');

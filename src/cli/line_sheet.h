@@ -62,6 +62,7 @@ struct LineResult {
   FlowSheetResults sheet;
   int unitSystem = kImperial;   // of the texts and values
   bool computed = false;
+  std::string pipe;             // "NPS 4 Sch 40" when the diameter is a named pipe's
 };
 
 // Entries by sheet line (nullopt when not given; entry 1 is the description).
@@ -112,6 +113,8 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i);
 // The unit of quantity q in a unit system as the help lists it: UTF-8,
 // without blanks at the ends; "" for a quantity without a unit.
 std::string UnitName(int unitSystem, int q);
+// The shortest text that reads back as the same double; null when not finite.
+void AppendJsonNumber(std::string& out, double v);
 
 // PC code page text (the catalogue's) to UTF-8.
 std::string PcToUtf8(std::string_view text);

@@ -317,6 +317,8 @@ void InputDecoder::Feed(std::string_view bytes, Micros now, std::vector<InputEve
   Run(false, out);
   if (inPaste_) {
     deadline_ = now + kPasteIdle;
+  } else if (skipping_) {
+    deadline_ = now + escTimeout_;  // the long sequence is still coming in
   } else if (pending_.empty()) {
     deadline_ = -1;
   } else if (!wasPending || deadline_ < 0) {
@@ -331,6 +333,7 @@ void InputDecoder::Expire(Micros now, std::vector<InputEvent>& out) {
     // start of its end marker. The keys act as keys again.
     inPaste_ = false;
   } else {
+    skipping_ = false;  // a long sequence cut short: the next bytes are new input
     Run(true, out);
   }
   pending_.clear();
@@ -340,6 +343,10 @@ void InputDecoder::Expire(Micros now, std::vector<InputEvent>& out) {
 void InputDecoder::Run(bool final, std::vector<InputEvent>& out) {
   std::size_t pos = 0;
   while (pos < pending_.size()) {
+    if (skipping_) {
+      pos += SkipLong(pos);  // may end the skip at once: then the byte there is decoded
+      continue;
+    }
     std::size_t used = inPaste_ ? Paste(pos, out) : Token(pos, final, out);
     if (used == 0) {
       if (!final) break;
@@ -348,6 +355,20 @@ void InputDecoder::Run(bool final, std::vector<InputEvent>& out) {
     pos += used;
   }
   pending_.erase(0, pos);
+}
+
+std::size_t InputDecoder::SkipLong(std::size_t pos) {
+  const std::string& s = pending_;
+  std::size_t i = pos;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 &&
+         static_cast<unsigned char>(s[i]) <= 0x3F)
+    ++i;
+  if (i == s.size()) return i - pos;  // still going
+  skipping_ = false;
+  auto f = static_cast<unsigned char>(s[i]);
+  // The final byte ends it; any other byte is input of its own.
+  if (f >= 0x40 && f <= 0x7E) ++i;
+  return i - pos;
 }
 
 std::size_t InputDecoder::Paste(std::size_t pos, std::vector<InputEvent>& out) {
@@ -449,9 +470,14 @@ std::size_t InputDecoder::Ss3(std::size_t pos, bool final, std::vector<InputEven
   const std::string& s = pending_;
   std::size_t i = pos + 2;
   int mod = 0;
+  const std::size_t last = pos + kMaxSequence - 1;
   // Capped like every other parameter: a long run of digits must not overflow.
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+  for (; i < s.size() && i <= last && s[i] >= '0' && s[i] <= '9'; ++i) {
     if (mod < 1'000'000) mod = mod * 10 + (s[i] - '0');
+  }
+  if (i > last) {
+    skipping_ = true;
+    return i - pos;
   }
   if (i >= s.size()) {
     if (!final) return 0;
@@ -508,9 +534,14 @@ std::size_t InputDecoder::Csi(std::size_t pos, bool final, std::vector<InputEven
     return i + 2 - pos;
   }
   std::size_t start = i;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 &&
+  const std::size_t last = pos + kMaxSequence - 1;  // where the final byte must come by
+  while (i < s.size() && i <= last && static_cast<unsigned char>(s[i]) >= 0x20 &&
          static_cast<unsigned char>(s[i]) <= 0x3F)
     ++i;
+  if (i > last) {
+    skipping_ = true;  // too long: passed over as it comes, without holding it
+    return i - pos;
+  }
   if (i >= s.size()) {
     if (!final) return 0;
     return s.size() - pos;  // an unfinished sequence (Esc [ alone is Alt+[): dropped

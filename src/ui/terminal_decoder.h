@@ -56,6 +56,10 @@ class InputDecoder {
   using Micros = std::int64_t;
   static constexpr Micros kDefaultEscTimeout = 50'000;
   static constexpr std::size_t kPasteCap = 4096;  // characters typed from one paste
+  // The longest control sequence (Esc to the final byte) that is decoded; a
+  // longer one is passed over whole, however long it runs, and decoding goes
+  // on after its final byte (or after the timeout without one).
+  static constexpr std::size_t kMaxSequence = 256;
 
   void SetEscTimeout(Micros t) { escTimeout_ = t; }
   void SetUtf8(bool utf8) { utf8_ = utf8; }
@@ -67,7 +71,11 @@ class InputDecoder {
   // is the Esc key, "Esc O" is Alt+O, anything else is dropped.
   void Expire(Micros now, std::vector<InputEvent>& out);
   // When Expire has work to do, or -1.
-  Micros Deadline() const { return pending_.empty() && !inPaste_ ? -1 : deadline_; }
+  Micros Deadline() const {
+    return pending_.empty() && !inPaste_ && !skipping_ ? -1 : deadline_;
+  }
+  // Bytes held back for an incomplete sequence (at most kMaxSequence).
+  std::size_t PendingBytes() const { return pending_.size(); }
 
  private:
   // Decodes one token at pos; returns the bytes used, or 0 when the token is
@@ -79,6 +87,8 @@ class InputDecoder {
   // outside UTF-8); 0 while a UTF-8 sequence is still incomplete.
   std::size_t Skip(std::size_t pos, bool final) const;
   std::size_t Paste(std::size_t pos, std::vector<InputEvent>& out);
+  // Passes over the rest of a sequence that ran past kMaxSequence.
+  std::size_t SkipLong(std::size_t pos);
   void Run(bool final, std::vector<InputEvent>& out);
 
   std::string pending_;
@@ -86,6 +96,7 @@ class InputDecoder {
   Micros escTimeout_ = kDefaultEscTimeout;
   bool utf8_ = true;
   bool inPaste_ = false;
+  bool skipping_ = false;  // inside a sequence that ran too long
   std::size_t pasted_ = 0;
 };
 

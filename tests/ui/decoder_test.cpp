@@ -165,6 +165,55 @@ TEST(Decoder, KittyBurstsKeepTheirOrder) {
   EXPECT_EQ(Decode(press + "\x1b[O"), (V{"alt-press", "focus-out"}));
 }
 
+// A control sequence longer than the cap is passed over whole, however it
+// arrives, and the bytes after it decode as usual.
+TEST(Decoder, OverlongSequencesAreDroppedWhole) {
+  const std::size_t cap = InputDecoder::kMaxSequence;
+  auto csi = [](std::size_t length, char fill) {  // Esc [ fill... A, length bytes in all
+    return "\x1b[" + std::string(length - 3, fill) + "A";
+  };
+  EXPECT_EQ(Decode(csi(cap, '0') + "x"), (V{"ext 72", "key 120"}));  // at the cap: Up
+  EXPECT_EQ(Decode(csi(cap + 1, '0') + "x"), (V{"key 120"}));
+  EXPECT_EQ(Decode(csi(cap + 1, ';') + "\x1b[B"), (V{"ext 80"}));
+  // A byte that cannot be part of it ends it and is input of its own.
+  EXPECT_EQ(Decode("\x1b[" + std::string(cap, '1') + "\ry"), (V{"key 13", "key 121"}));
+  EXPECT_EQ(Decode("\x1bO" + std::string(cap, '5') + "Pz"), (V{"key 122"}));
+  // Found by the decoder fuzz target: a sequence of 740 bytes fed one byte at
+  // a time was held back in full.
+  std::string found = std::string(5, '\0') + "\x1b[";
+  for (int k = 0; k < 32; ++k) found += "25;992;;;;;,&;;;;;7;6;1";
+  found += std::string("2~@\0\x06" "7~\r", 8);
+  InputDecoder d;
+  std::vector<InputEvent> ev;
+  for (char c : found) {
+    d.Feed(std::string_view(&c, 1), 0, ev);
+    ASSERT_LE(d.PendingBytes(), cap);
+  }
+  EXPECT_EQ(Decode(found), (V{"key 64", "key 6", "key 55", "key 126", "key 13"}));
+}
+
+// Four megabytes of a sequence that never ends, in reads of 4 KiB: nothing is
+// held beyond the cap, and once it stops the timeout ends it, so the next key
+// is a key.
+TEST(Decoder, ASequenceThatNeverEndsHoldsNothing) {
+  InputDecoder d;
+  std::vector<InputEvent> ev;
+  d.Feed("\x1b[", 0, ev);
+  const std::string chunk(4096, ';');
+  for (int k = 0; k < 1024; ++k) {
+    d.Feed(chunk, k * 100, ev);
+    ASSERT_LE(d.PendingBytes(), InputDecoder::kMaxSequence);
+  }
+  EXPECT_TRUE(ev.empty());
+  ASSERT_GE(d.Deadline(), 0);
+  const InputDecoder::Micros later = d.Deadline();
+  d.Expire(later, ev);
+  EXPECT_EQ(d.Deadline(), -1);
+  d.Feed("5", later, ev);
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_EQ(ev[0].key, "5");
+}
+
 TEST(Decoder, HighBytesOutsideUtf8AreNoKeys) {
   // Latin-1 "ð", "ã": characters of an 8-bit locale, not Meta + p, c.
   EXPECT_EQ(Decode("\xf0\xe3z", false, false), (V{"key 122"}));
