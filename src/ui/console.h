@@ -129,6 +129,10 @@ class Console {
   virtual std::uint32_t Ticks() = 0;   // 18.2 per second since midnight
   virtual double TimeOfDay() = 0;      // seconds since midnight
   virtual void Today(int& year, int& month, int& day) = 0;
+  // The calling loop has work to do by this time of day (seconds since
+  // midnight) even if no input comes, such as the clock's next redraw: an
+  // idle wait for input ends by then. The latest call counts.
+  virtual void WakeAt(double timeOfDay) = 0;
   // Plays the notes in the foreground (returns when done).
   virtual void Play(const std::vector<Note>& notes) = 0;
 

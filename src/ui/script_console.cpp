@@ -508,6 +508,8 @@ void ScriptConsole::Today(int& year, int& month, int& day) {
   month = static_cast<int>(static_cast<unsigned>(today.month()));
   day = static_cast<int>(static_cast<unsigned>(today.day()));
 }
+// The virtual clock moves by itself while the program polls: nothing to wait for.
+void ScriptConsole::WakeAt(double) { impl_->Count(); }
 void ScriptConsole::Play(const std::vector<Note>& notes) {
   impl_->Count();
   std::int64_t total = 0;

@@ -176,6 +176,7 @@ class ScriptConsole : public Console {
   std::uint32_t Ticks() override;
   double TimeOfDay() override;
   void Today(int& year, int& month, int& day) override;
+  void WakeAt(double timeOfDay) override;
   void Play(const std::vector<Note>& notes) override;
   void Flush() override;
 

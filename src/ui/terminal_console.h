@@ -12,9 +12,14 @@
 // keyboard's shift state (TIOCLINUX); elsewhere the chord emulation of
 // ui/alt_emulation.h, with F10 standing for a tap of Alt.
 //
-// It never spins: ReadKeyNow with nothing pending draws the frame, then waits
-// in poll() on the terminal for at most one 10 ms quantum (less up to an Esc
-// or Alt deadline) before it answers ""; WaitKey blocks in poll(). The
+// It never spins, and an idle program sleeps: ReadKeyNow with nothing
+// pending draws the frame, then waits in ppoll() on the terminal until input,
+// a signal, or the next deadline: the caller's (WakeAt, the clock's next
+// second), the Esc or paste timeout, the Alt emulation's timers, at most one
+// second. While a mouse button is held, and on the Linux console (where Alt
+// alone is seen only by asking the keyboard), it waits one 10 ms quantum at
+// most. The wait loops of KeysWaiting and MouseState wait the same way;
+// WaitKey blocks in ppoll(). The
 // terminal is given back intact on exit, on the terminating and crash
 // signals, and around a suspend (Ctrl+Z); a resize repaints, and a terminal
 // smaller than 80 x 25 shows a notice until it is large enough again. The
@@ -88,6 +93,7 @@ class TerminalConsole : public Console {
   std::uint32_t Ticks() override;
   double TimeOfDay() override;
   void Today(int& year, int& month, int& day) override;
+  void WakeAt(double timeOfDay) override;
   void Play(const std::vector<Note>& notes) override;
   void Flush() override;
 
