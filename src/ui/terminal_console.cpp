@@ -98,7 +98,9 @@ struct TerminalConsole::Impl {
   termios raw{};
   std::string commandLine;
 
-  ScreenBuffer screen;
+  explicit Impl(ScreenBuffer& buffer) : screen(buffer) {}
+
+  ScreenBuffer& screen;  // the console's own
   TerminalRenderer renderer;
   InputDecoder decoder;
   AltEmulation keys;
@@ -517,7 +519,8 @@ struct TerminalConsole::Impl {
   bool ReadyForKeys() { return !tooSmall; }
 };
 
-TerminalConsole::TerminalConsole(std::string commandLine) : impl_(std::make_unique<Impl>()) {
+TerminalConsole::TerminalConsole(std::string commandLine)
+    : impl_(std::make_unique<Impl>(screen_)) {
   Impl& m = *impl_;
   if (!::isatty(m.in) || !::isatty(m.out))
     throw std::runtime_error("standard input and output are not a terminal");
@@ -601,52 +604,6 @@ TerminalConsole::~TerminalConsole() {
 }
 
 std::uint64_t TerminalConsole::BytesWritten() const { return impl_->bytesWritten; }
-
-// ---- Screen.
-void TerminalConsole::PrintAt(std::string_view text, int row, int col, int attr) {
-  impl_->screen.PrintAt(text, row, col, attr);
-}
-void TerminalConsole::PrintAtCursor(std::string_view text, int attr) {
-  impl_->screen.PrintAt(text, impl_->screen.CursorRow(), impl_->screen.CursorCol(), attr);
-}
-std::string TerminalConsole::ReadScreen(int row, int col, int length) const {
-  return impl_->screen.ReadScreen(row, col, length);
-}
-int TerminalConsole::CellAttr(int row, int col) const { return impl_->screen.CellAttr(row, col); }
-char TerminalConsole::CellChar(int row, int col) const { return impl_->screen.CellChar(row, col); }
-void TerminalConsole::ClearRect(int top, int left, int bottom, int right, int attr) {
-  impl_->screen.ClearRect(top, left, bottom, right, attr);
-}
-void TerminalConsole::PaintRect(int top, int left, int bottom, int right, int attr) {
-  impl_->screen.PaintRect(top, left, bottom, right, attr);
-}
-void TerminalConsole::DrawBox(int top, int left, int bottom, int right, int style, int attr) {
-  impl_->screen.DrawBox(top, left, bottom, right, style, attr);
-}
-std::vector<std::uint16_t> TerminalConsole::SaveRect(int top, int left, int bottom,
-                                                     int right) const {
-  return impl_->screen.SaveRect(top, left, bottom, right);
-}
-void TerminalConsole::RestoreRect(int top, int left, int bottom, int right,
-                                  const std::vector<std::uint16_t>& cells) {
-  impl_->screen.RestoreRect(top, left, bottom, right, cells);
-}
-void TerminalConsole::SetColour(int fg, int bg) { impl_->screen.SetColour(fg, bg); }
-int TerminalConsole::CurrentAttr() const { return impl_->screen.CurrentAttr(); }
-void TerminalConsole::ClearScreen() { impl_->screen.ClearScreen(); }
-
-// ---- Cursor.
-void TerminalConsole::SetCursor(int row, int col) { impl_->screen.SetCursor(row, col); }
-int TerminalConsole::CursorRow() const { return impl_->screen.CursorRow(); }
-int TerminalConsole::CursorCol() const { return impl_->screen.CursorCol(); }
-void TerminalConsole::ShowCursor(bool visible) { impl_->screen.ShowCursor(visible); }
-bool TerminalConsole::CursorVisible() const { return impl_->screen.CursorVisible(); }
-void TerminalConsole::SetCursorShape(int firstLine, int lastLine) {
-  impl_->screen.SetCursorShape(firstLine, lastLine);
-}
-void TerminalConsole::CursorShape(int& firstLine, int& lastLine) const {
-  impl_->screen.CursorShape(firstLine, lastLine);
-}
 
 // ---- Display facts.
 int TerminalConsole::DisplayType() const {

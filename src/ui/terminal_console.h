@@ -1,6 +1,6 @@
-// The console in a real terminal: raw mode, the alternate screen, its own
-// 80 x 25 cell buffer drawn by a renderer that sends only the cells that
-// changed (one write per frame), PC attributes as SGR colours, the code page
+// The console in a real terminal: raw mode, the alternate screen, the
+// console's 80 x 25 cell buffer drawn by a renderer that sends only the cells
+// that changed (one write per frame), PC attributes as SGR colours, the code page
 // as Unicode (or DEC line drawing / ASCII outside a UTF-8 locale), keys
 // decoded from xterm, Linux-console, tmux and kitty-protocol sequences into
 // PC key codes, the mouse in driver pixels.
@@ -51,27 +51,6 @@ class TerminalConsole : public Console {
   // Bytes sent to the terminal so far (for measurements).
   std::uint64_t BytesWritten() const;
 
-  void PrintAt(std::string_view text, int row, int col, int attr) override;
-  void PrintAtCursor(std::string_view text, int attr) override;
-  std::string ReadScreen(int row, int col, int length) const override;
-  int CellAttr(int row, int col) const override;
-  char CellChar(int row, int col) const override;
-  void ClearRect(int top, int left, int bottom, int right, int attr) override;
-  void PaintRect(int top, int left, int bottom, int right, int attr) override;
-  void DrawBox(int top, int left, int bottom, int right, int style, int attr) override;
-  std::vector<std::uint16_t> SaveRect(int top, int left, int bottom, int right) const override;
-  void RestoreRect(int top, int left, int bottom, int right,
-                   const std::vector<std::uint16_t>& cells) override;
-  void SetColour(int fg, int bg) override;
-  int CurrentAttr() const override;
-  void ClearScreen() override;
-  void SetCursor(int row, int col) override;
-  int CursorRow() const override;
-  int CursorCol() const override;
-  void ShowCursor(bool visible) override;
-  bool CursorVisible() const override;
-  void SetCursorShape(int firstLine, int lastLine) override;
-  void CursorShape(int& firstLine, int& lastLine) const override;
   int DisplayType() const override;
   int ScreenRows() const override;
   int SystemVersion() const override;
