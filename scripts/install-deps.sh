@@ -5,8 +5,9 @@
 #   scripts/install-deps.sh [build|run|install|test|bench|fuzz]
 #
 #   build, run, install  make, g++, CMake and Ninja
-#   test, bench          those, GoogleTest, Google Benchmark, tmux and clang
-#                        with libFuzzer: after "test" every make target works
+#   test, bench          those, GoogleTest, Google Benchmark, tmux, python3-fluids
+#                        and clang with libFuzzer: after "test" every make target
+#                        works
 #   fuzz                 the build tools and clang with libFuzzer
 #
 # Nothing is missing: it returns at once (no apt-get, no network). Something
@@ -55,6 +56,8 @@ want_tests() {
   have_package libgmock-dev || have_header gmock/gmock.h || need+=(libgmock-dev)
   have_package libbenchmark-dev || have_header benchmark/benchmark.h || need+=(libbenchmark-dev)
   command -v tmux >/dev/null 2>&1 || need+=(tmux)
+  # The independent pipe tables the standard-pipe table is checked against.
+  have_package python3-fluids || need+=(python3-fluids)
   want_fuzz
 }
 

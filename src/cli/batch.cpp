@@ -1,26 +1,24 @@
 #include "cli/batch.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "cli/stream_io.h"
+#include "cli/csv.h"
+#include "cli/pipe_entry.h"
 #include "units/format.h"
 
 namespace hydrel::cli {
 namespace {
 
-// Output is handed to the stream in pieces of about this size.
-constexpr std::size_t kFlushSize = 1 << 16;
-// Rows read before they are computed; a block this long is worth sharing out
-// among threads when it has at least kParallelRows rows. A block also ends
-// at kBlockBytes of field text or kBlockFields fields, so that two blocks in
-// memory stay small whatever the rows look like.
-constexpr std::size_t kBlockRows = 16384;
-constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
-constexpr std::size_t kBlockFields = std::size_t{1} << 18;
-constexpr std::size_t kParallelRows = 4096;
-constexpr unsigned kMaxThreads = 8;
+// The input is shared out in ranges of whole records of about this size.
+constexpr std::size_t kRangeBytes = std::size_t{256} << 10;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -96,14 +94,31 @@ std::string UnitProblem(const CaseNames& names, int line, int unitSystem, std::s
 
 }  // namespace
 
-BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::string> header)
-    : names_(NamesOf(c)), header_(std::move(header)) {
+BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::string> header,
+                           const SizingSpec* sizing)
+    : names_(NamesOf(c)), header_(std::move(header)), sizing_(sizing) {
   lineOfColumn_.assign(header_.size(), 0);
   std::vector<bool> seen(kFlowMaxInputLines + 1, false);
   std::size_t unknown = 0;
+  const int diameterLine = DiameterLine(names_);
   for (std::size_t k = 0; k < header_.size(); ++k) {
     const Heading h = ParseHeading(header_[k]);
+    const bool naming = h.key == kNpsName || h.key == kScheduleName;
+    if (!sizing_ && naming) {
+      int& column = h.key == kNpsName ? npsColumn_ : scheduleColumn_;
+      if (column >= 0) {
+        fatal_ = "column " + h.key + " appears twice";
+        return;
+      }
+      column = static_cast<int>(k);
+      continue;
+    }
     const int line = names_.LineOf(h.key);
+    if (line == diameterLine) diameterColumn_ = static_cast<int>(k);
+    if (sizing_ && (line == diameterLine || naming)) {
+      fatal_ = "a list to size has no column " + h.key + " (the size is what --size finds)";
+      return;
+    }
     if (line == 0) {
       if (++unknown <= kNamedAtMost) {
         notes_.push_back("column '" + header_[k] + "' is not an input of " + std::string(c.name) +
@@ -130,7 +145,11 @@ BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::st
 }
 
 BatchTable::BatchTable(const BatchColumns& columns, const LineSettings& settings)
-    : columns_(columns), settings_(settings) {}
+    : columns_(columns), settings_(settings), rules_(MakeLineRules(columns.names(), settings)) {
+  if (columns.Sizing()) {
+    sizer_ = std::make_unique<LineSizer>(columns.names(), settings, *columns.Sizing());
+  }
+}
 
 void BatchTable::AppendCsvHeader(std::string& out) const {
   bool first = true;
@@ -139,8 +158,15 @@ void BatchTable::AppendCsvHeader(std::string& out) const {
     first = false;
     AppendCsvField(out, v);
   };
+  const CaseNames& names = columns_.names();
   for (const std::string& h : columns_.header()) cell(h);
-  for (const std::string& r : ResultColumns(*columns_.names().cliCase)) cell(r);
+  if (columns_.AddsDiameter()) cell(names.input[DiameterLine(names)]);
+  if (sizer_) {
+    cell(kNpsName);
+    cell(kScheduleName);
+    cell(names.input[DiameterLine(names)]);
+  }
+  for (const std::string& r : ResultColumns(*names.cliCase)) cell(r);
   cell("error");
   out.push_back('\n');
 }
@@ -157,7 +183,25 @@ bool BatchTable::Evaluate(const BatchRow& row) {
   for (std::size_t k = 0; k < n; ++k) {
     if (columns_.LineOf(k) != 0) entries[columns_.LineOf(k)] = row.fields[k];
   }
-  EvaluateLine(columns_.names(), settings_, entries, line_);
+  bool noSize = false;
+  if (sizer_) {
+    chosen_.reset();
+    if (sizer_->Prepare(entries, line_)) {
+      chosen_ = sizer_->Choose(line_);
+      noSize = !chosen_;
+    }
+  } else if (columns_.NpsColumn() >= 0 || columns_.ScheduleColumn() >= 0) {
+    PipeNaming naming;
+    const auto field = [&](int column) -> std::optional<std::string_view> {
+      if (column < 0 || static_cast<std::size_t>(column) >= n) return std::nullopt;
+      return row.fields[static_cast<std::size_t>(column)];
+    };
+    naming.nps = field(columns_.NpsColumn());
+    naming.schedule = field(columns_.ScheduleColumn());
+    EvaluatePipeLine(columns_.names(), settings_, entries, naming, line_);
+  } else {
+    EvaluateLine(columns_.names(), settings_, entries, line_, &rules_);
+  }
 
   auto add = [&](std::string_view problem) {
     if (!error_.empty()) error_ += "; ";
@@ -180,14 +224,46 @@ bool BatchTable::Evaluate(const BatchRow& row) {
     }
   }
   for (const std::string& e : line_.errors) add(e);
+  if (noSize) add(kNoSizeMeetsLimits);
   return error_.empty();
 }
 
 bool BatchTable::AppendCsvRow(const BatchRow& row, std::string& out) {
   const bool ok = Evaluate(row);
-  for (std::size_t k = 0; k < columns_.size(); ++k) {
-    if (k > 0) out.push_back(',');
-    if (k < row.fields.size()) AppendCsvField(out, row.fields[k]);
+  // The diameter a named pipe gave, in the diameter column (added, or left
+  // blank by the row).
+  const std::string used = ok ? PipeDiameterCell(columns_.names(), line_) : std::string();
+  const int diameterColumn = used.empty() ? -1 : columns_.DiameterColumn();
+  // The input cells as they came when none needs quotes: the record itself.
+  bool asRead = !row.plainText.empty() && row.fieldCount == columns_.size() &&
+                row.fields.size() == columns_.size() && diameterColumn < 0;
+  for (std::size_t k = 0; asRead && k < row.fields.size(); ++k) {
+    const std::string_view f = row.fields[k];
+    asRead = f.empty() || (f.front() != ' ' && f.back() != ' ');
+  }
+  if (asRead) {
+    out.append(row.plainText);
+  } else {
+    for (std::size_t k = 0; k < columns_.size(); ++k) {
+      if (k > 0) out.push_back(',');
+      if (static_cast<int>(k) == diameterColumn) {
+        AppendCsvField(out, used);
+      } else if (k < row.fields.size()) {
+        AppendCsvField(out, row.fields[k]);
+      }
+    }
+  }
+  if (columns_.AddsDiameter()) {
+    out.push_back(',');
+    AppendCsvField(out, used);
+  }
+  if (sizer_) {
+    out.push_back(',');
+    if (ok) AppendCsvField(out, chosen_->Size().nps);
+    out.push_back(',');
+    if (ok) AppendCsvField(out, chosen_->Schedule());
+    out.push_back(',');
+    AppendCsvField(out, used);
   }
   const std::size_t results = ResultColumns(*columns_.names().cliCase).size();
   if (ok) {
@@ -211,7 +287,17 @@ bool BatchTable::AppendJsonRow(const BatchRow& row, long rowNumber, std::string&
   out += std::to_string(rowNumber);
   out += ",\"error\":";
   if (ok) {
-    out += "null,\"line\":";
+    out += "null,";
+    if (chosen_) {
+      out += "\"size\":{\"nps\":";
+      AppendJsonString(out, chosen_->Size().nps);
+      out += ",\"schedule\":";
+      AppendJsonString(out, chosen_->Schedule());
+      out += ",\"inside-diameter\":";
+      AppendJsonNumber(out, chosen_->InsideDiameterIn());
+      out += "},";
+    }
+    out += "\"line\":";
     AppendJson(out, columns_.names(), settings_, line_);
   } else {
     AppendJsonString(out, error_);
@@ -229,17 +315,162 @@ bool BatchTable::AppendJsonRow(const BatchRow& row, long rowNumber, std::string&
   return ok;
 }
 
+namespace {
+
+// One piece of the input: whole records, computed by one thread into its own
+// output, which is written in the order of the pieces.
+struct Range {
+  std::string input;
+  bool tooLong = false;  // one record cut short for its length, without its bytes
+  long firstRow = 0;     // the number of its first row, for the JSON rows
+  std::string output;
+  long rows = 0;
+  long failed = 0;
+  std::exception_ptr error;
+  bool done = false;
+};
+
+// The number of records of a range (as its threads will find them).
+long CountRecords(const Range& r) {
+  if (r.tooLong) return 1;
+  long records = 0;
+  const char* p = r.input.data();
+  const char* const end = p + r.input.size();
+  while (p < end) {
+    if (*p == '\n' || *p == '\r') {
+      ++p;
+      continue;
+    }
+    CsvScanState state;
+    p = ScanToRecordEnd(p, end, state);
+    ++records;
+  }
+  return records;
+}
+
+// What a thread needs to compute ranges: its table and its scratch.
+struct RangeWorker {
+  BatchTable table;
+  std::vector<std::string_view> fields;
+  CsvRecordInfo info;
+
+  void Compute(Range& r, BatchFormat format, std::size_t keep) {
+    r.output.clear();
+    r.rows = r.failed = 0;
+    auto one = [&](const BatchRow& row) {
+      const long number = r.firstRow + r.rows;
+      bool ok;
+      if (format == BatchFormat::Csv) {
+        ok = table.AppendCsvRow(row, r.output);
+      } else {
+        r.output += number == 1 ? "\n" : ",\n";
+        ok = table.AppendJsonRow(row, number, r.output);
+      }
+      ++r.rows;
+      if (!ok) ++r.failed;
+    };
+    if (r.tooLong) {
+      one(BatchRow{{}, 0, false, true, {}});
+      return;
+    }
+    CsvRangeRecords records(r.input.data(), r.input.data() + r.input.size());
+    while (records.Next(fields, info, keep)) {
+      one(BatchRow{fields, info.count, info.unterminatedQuote, info.tooLong, info.plainText});
+    }
+  }
+};
+
+// One set of threads for the whole run. Ranges are taken in the order they
+// are given; each is marked done when computed.
+class RangePool {
+ public:
+  RangePool(int threads, std::vector<RangeWorker>& workers, BatchFormat format, std::size_t keep)
+      : workers_(workers), format_(format), keep_(keep) {
+    threads_.reserve(static_cast<std::size_t>(threads));
+    try {
+      for (int w = 0; w < threads; ++w) threads_.emplace_back([this, w] { Work(w); });
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+  ~RangePool() { Stop(); }
+  RangePool(const RangePool&) = delete;
+  RangePool& operator=(const RangePool&) = delete;
+
+  void Give(Range& r) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      r.done = false;
+      queue_.push_back(&r);
+    }
+    work_.notify_one();
+  }
+
+  void WaitFor(const Range& r) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return r.done; });
+  }
+
+ private:
+  void Work(int w) {
+    for (;;) {
+      Range* r = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        r = queue_.front();
+        queue_.pop_front();
+      }
+      try {
+        workers_[static_cast<std::size_t>(w)].Compute(*r, format_, keep_);
+      } catch (...) {
+        r->error = std::current_exception();
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        r->done = true;
+      }
+      done_.notify_all();
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+  }
+
+  std::vector<RangeWorker>& workers_;
+  const BatchFormat format_;
+  const std::size_t keep_;
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<Range*> queue_;
+  bool stop_ = false;
+};
+
+}  // namespace
+
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
-             std::ostream& out, std::ostream& err, BatchSummary* summary, int threads) {
-  CsvReader reader(in);
+             std::ostream& out, std::ostream& err, BatchSummary* summary, int threads,
+             const SizingSpec* sizing) {
+  CsvInput input(in);
   auto readFailure = [&] {
     err << "hydrel batch: cannot read the input: " << StreamFailure(in) << "\n";
     return 2;
   };
   std::vector<std::string> header;
   CsvRecordInfo headerInfo;
-  if (!NextRecord(reader, header, &headerInfo, kMaxColumns + 1)) {
-    if (reader.ReadFailed()) return readFailure();
+  if (!input.NextRecord(header, headerInfo, kMaxColumns + 1)) {
+    if (input.ReadFailed()) return readFailure();
     err << "hydrel batch: the input has no header row\n";
     return 2;
   }
@@ -253,7 +484,7 @@ int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format,
     err << "hydrel batch: the header row has more than 4,096 columns\n";
     return 2;
   }
-  const BatchColumns columns(c, settings.unitSystem, std::move(header));
+  const BatchColumns columns(c, settings.unitSystem, std::move(header), sizing);
   if (!columns.fatal().empty()) {
     err << "hydrel batch: " << columns.fatal() << "\n";
     return 2;
@@ -264,116 +495,84 @@ int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format,
   const std::size_t keep = columns.size() + kNamedAtMost;
 
   const int workers =
-      threads > 0 ? threads
-                  : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
-  std::vector<BatchTable> tables;
+      threads > 0 ? threads : static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+  std::vector<RangeWorker> tables;
   tables.reserve(static_cast<std::size_t>(workers));
-  for (int w = 0; w < workers; ++w) tables.emplace_back(columns, settings);
+  for (int w = 0; w < workers; ++w) tables.push_back(RangeWorker{BatchTable(columns, settings), {}, {}});
 
-  std::string buffer;
-  buffer.reserve(kFlushSize + 4096);
-  if (format == BatchFormat::Csv) {
-    tables[0].AppendCsvHeader(buffer);
-  } else {
-    buffer += "[";
-  }
-
-  // Rows are read a block at a time. While the threads compute one block in
-  // contiguous slices, the next block is read; the output is written in the
-  // order of the input.
-  CsvRecords blocks[2];
-  std::vector<std::string> slices(static_cast<std::size_t>(workers));
-  std::vector<long> failures(static_cast<std::size_t>(workers), 0);
-  std::vector<std::exception_ptr> thrown(static_cast<std::size_t>(workers));
-  BatchSummary s;
-
-  auto readBlock = [&](int b) {
-    CsvRecords& block = blocks[b];
-    block.Clear();
-    while (block.size() < kBlockRows && block.bytes() < kBlockBytes &&
-           block.fields() < kBlockFields && reader.Next(block, keep)) {
-      if (block.info(block.size() - 1).tooLong) reader.SkipRecord();
-    }
-    return block.size();
-  };
-  auto work = [&](int w, int b, std::size_t first, std::size_t last, long rowsBefore,
-                  std::string& into) {
-    try {
-      BatchTable& table = tables[static_cast<std::size_t>(w)];
-      std::vector<std::string_view> fields;
-      for (std::size_t k = first; k < last; ++k) {
-        const CsvRecordInfo& info = blocks[b].info(k);
-        blocks[b].FieldsOf(k, fields);
-        const BatchRow row{fields, info.count, info.unterminatedQuote, info.tooLong};
-        const long number = rowsBefore + static_cast<long>(k) + 1;
-        bool ok;
-        if (format == BatchFormat::Csv) {
-          ok = table.AppendCsvRow(row, into);
-        } else {
-          into += number == 1 ? "\n" : ",\n";
-          ok = table.AppendJsonRow(row, number, into);
-        }
-        if (!ok) ++failures[static_cast<std::size_t>(w)];
-      }
-    } catch (...) {
-      thrown[static_cast<std::size_t>(w)] = std::current_exception();
-    }
-  };
-  auto write = [&] {
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    buffer.clear();
-    return static_cast<bool>(out);
-  };
-
-  int current = 0;
-  std::size_t n = readBlock(current);
-  while (n > 0) {
-    const long rowsBefore = s.rows;
-    std::fill(failures.begin(), failures.end(), 0);
-    std::size_t next = 0;
-    if (workers == 1 || n < kParallelRows) {
-      work(0, current, 0, n, rowsBefore, buffer);
-      if (!reader.ReadFailed()) next = readBlock(1 - current);
+  {
+    std::string head;
+    if (format == BatchFormat::Csv) {
+      tables[0].table.AppendCsvHeader(head);
     } else {
-      const std::size_t per =
-          (n + static_cast<std::size_t>(workers) - 1) / static_cast<std::size_t>(workers);
-      std::vector<std::thread> pool;
-      // The threads are joined however this block ends (an exception too).
-      struct JoinAll {
-        std::vector<std::thread>& threads;
-        ~JoinAll() {
-          for (std::thread& t : threads) {
-            if (t.joinable()) t.join();
-          }
-        }
-      } joinAll{pool};
-      for (int w = 0; w < workers; ++w) {
-        const std::size_t first = std::min(n, per * static_cast<std::size_t>(w));
-        const std::size_t last = std::min(n, first + per);
-        std::string& slice = slices[static_cast<std::size_t>(w)];
-        slice.clear();
-        pool.emplace_back(work, w, current, first, last, rowsBefore, std::ref(slice));
-      }
-      if (!reader.ReadFailed()) next = readBlock(1 - current);
-      for (std::thread& t : pool) t.join();
-      for (const std::string& slice : slices) buffer += slice;
+      head = "[";
     }
-    for (const std::exception_ptr& e : thrown) {
-      if (e) std::rethrow_exception(e);
-    }
-    s.rows += static_cast<long>(n);
-    for (long f : failures) s.failed += f;
     // A failed write ends the run: the caller tells why.
-    if (buffer.size() >= kFlushSize && !write()) return 2;
-    current = 1 - current;
-    n = next;
+    if (!out.write(head.data(), static_cast<std::streamsize>(head.size()))) return 2;
   }
-  if (reader.ReadFailed()) {
-    if (!write()) return 2;
+
+  // The main thread reads the ranges and writes their outputs in order; up
+  // to two ranges per thread are in the making at a time. With one thread
+  // it computes them itself.
+  // The ranges outlive the pool, whose threads may still hold some when a
+  // write fails or an exception leaves.
+  std::deque<std::unique_ptr<Range>> inFlight;
+  std::vector<std::unique_ptr<Range>> spare;
+  std::optional<RangePool> pool;
+  if (workers > 1) pool.emplace(workers, tables, format, keep);
+  const std::size_t window = workers > 1 ? 2 * static_cast<std::size_t>(workers) : 1;
+  BatchSummary s;
+  long rowsGiven = 0;
+  bool more = true;
+  while (more || !inFlight.empty()) {
+    while (more && inFlight.size() < window) {
+      std::unique_ptr<Range> r;
+      if (spare.empty()) {
+        r = std::make_unique<Range>();
+      } else {
+        r = std::move(spare.back());
+        spare.pop_back();
+      }
+      if (!input.NextRange(r->input, r->tooLong, kRangeBytes)) {
+        more = false;
+        spare.push_back(std::move(r));
+        break;
+      }
+      if (input.ReadFailed()) more = false;
+      if (format == BatchFormat::Json) {
+        r->firstRow = rowsGiven + 1;
+        rowsGiven += CountRecords(*r);
+      }
+      if (pool) {
+        pool->Give(*r);
+      } else {
+        tables[0].Compute(*r, format, keep);
+        r->done = true;
+      }
+      inFlight.push_back(std::move(r));
+    }
+    if (inFlight.empty()) break;
+    Range& front = *inFlight.front();
+    if (pool) pool->WaitFor(front);
+    if (front.error) std::rethrow_exception(front.error);
+    if (!out.write(front.output.data(), static_cast<std::streamsize>(front.output.size()))) {
+      return 2;
+    }
+    s.rows += front.rows;
+    s.failed += front.failed;
+    spare.push_back(std::move(inFlight.front()));
+    inFlight.pop_front();
+  }
+  pool.reset();
+  if (input.ReadFailed()) {
+    out.flush();
     return readFailure();
   }
-  if (format == BatchFormat::Json) buffer += s.rows == 0 ? "]\n" : "\n]\n";
-  if (!write() || !out.flush()) return 2;
+  if (format == BatchFormat::Json) {
+    const std::string_view tail = s.rows == 0 ? "]\n" : "\n]\n";
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+  }
+  if (!out.flush()) return 2;
   if (summary) *summary = s;
   if (s.failed > 0) {
     err << "hydrel batch: " << s.failed << " of " << s.rows << " rows failed\n";

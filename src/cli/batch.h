@@ -9,8 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+#include <optional>
+
 #include "cli/csv.h"
 #include "cli/line_sheet.h"
+#include "cli/size.h"
 
 namespace hydrel::cli {
 
@@ -33,7 +37,11 @@ class BatchColumns {
   /// run's unit system. Problems that concern the whole list (a column named
   /// twice, a wrong unit) go to `fatal`; notes (columns that are not inputs
   /// of the case, passed through unchanged) to `notes`.
-  BatchColumns(const CliCase& c, int unitSystem, std::vector<std::string> header);
+  /// Columns nps and schedule may stand in for the diameter. With `sizing`,
+  /// each row is sized: it gives no diameter, and the output adds the nps,
+  /// schedule and pipe-diameter of the size chosen.
+  BatchColumns(const CliCase& c, int unitSystem, std::vector<std::string> header,
+               const SizingSpec* sizing = nullptr);
 
   const std::string& fatal() const { return fatal_; }
   const std::vector<std::string>& notes() const { return notes_; }
@@ -42,11 +50,23 @@ class BatchColumns {
   std::size_t size() const { return header_.size(); }
   /// The sheet line of column k, 0 when the column is passed through.
   int LineOf(std::size_t k) const { return lineOfColumn_[k]; }
+  /// The columns naming a standard pipe in place of the diameter, and the
+  /// diameter column (-1: none).
+  int NpsColumn() const { return npsColumn_; }
+  int ScheduleColumn() const { return scheduleColumn_; }
+  int DiameterColumn() const { return diameterColumn_; }
+  /// With nps and no diameter column, the output adds one for the ID used.
+  bool AddsDiameter() const { return npsColumn_ >= 0 && diameterColumn_ < 0; }
+  const SizingSpec* Sizing() const { return sizing_; }
 
  private:
   const CaseNames& names_;
   std::vector<std::string> header_;
   std::vector<int> lineOfColumn_;
+  int npsColumn_ = -1;
+  int scheduleColumn_ = -1;
+  int diameterColumn_ = -1;
+  const SizingSpec* sizing_ = nullptr;
   std::string fatal_;
   std::vector<std::string> notes_;
 };
@@ -57,6 +77,7 @@ struct BatchRow {
   std::size_t fieldCount = 0;      // fields in the record, kept or not
   bool unterminatedQuote = false;  // a quoted field ran to the end of the input
   bool tooLong = false;            // longer than a record may be; no fields
+  std::string_view plainText;      // the record as read when it held no quote
 };
 
 /// Computes rows of a list and builds their output; one per thread.
@@ -77,6 +98,9 @@ class BatchTable {
 
   const BatchColumns& columns_;
   const LineSettings& settings_;
+  LineRules rules_;
+  std::unique_ptr<LineSizer> sizer_;  // with --size
+  std::optional<pipes::StandardPipe> chosen_;
   LineResult line_;
   std::vector<std::string> cells_;
   std::string error_;
@@ -92,10 +116,11 @@ struct BatchSummary {
 /// every row was computed, 1 when any row failed, 2 when the list could not
 /// be read (no header row, a column named twice, a read error) or the
 /// output could not be written (the caller tells why).
-/// Long lists are computed in blocks of rows on up to `threads` threads (0:
-/// as many as the machine has, at most 8); the output is the same in any case.
+/// The list is shared out in ranges of whole records among `threads`
+/// threads (0: one per processor); the output is the same in any case.
+/// With `sizing`, every row is sized (see BatchColumns).
 int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format, std::istream& in,
              std::ostream& out, std::ostream& err, BatchSummary* summary = nullptr,
-             int threads = 0);
+             int threads = 0, const SizingSpec* sizing = nullptr);
 
 }  // namespace hydrel::cli

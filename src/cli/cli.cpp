@@ -16,6 +16,9 @@
 #include "cli/batch.h"
 #include "cli/line_sheet.h"
 #include "cli/stream_io.h"
+#include "cli/pipe_entry.h"
+#include "cli/pipes_command.h"
+#include "cli/size.h"
 #include "units/format.h"
 
 namespace hydrel {
@@ -108,19 +111,41 @@ std::string CaseHelp(const CliCase& c) {
   return trimmed;
 }
 
+// More threads than this only cost memory.
+constexpr int kMaxThreadsOption = 256;
+
 struct Options {
   bool help = false;
+  bool size = false;         // batch --size
+  bool sizing = false;       // a sizing option was given
+  cli::SizingSpec sizingSpec;
   bool metric = false;
   bool json = false;
   cli::BatchFormat format = cli::BatchFormat::Csv;
+  int threads = 0;  // 0: as many as the machine has
   std::optional<std::string> roughness, patm;
   std::vector<std::string> positional;
 };
 
-// Parses the options shared by both commands; returns an error text or "".
-std::string ParseOptions(const std::vector<std::string>& args, bool batch, Options& o) {
+enum class Command { Calc, Batch, Size };
+
+// Parses the options of a command; returns an error text or "".
+std::string ParseOptions(const std::vector<std::string>& args, Command command, Options& o) {
+  const bool batch = command == Command::Batch;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (command != Command::Calc) {
+      std::string error;
+      if (cli::ParseSizingOption(args, i, o.sizingSpec, error)) {
+        if (!error.empty()) return error;
+        o.sizing = true;
+        continue;
+      }
+      if (batch && a == "--size") {
+        o.size = true;
+        continue;
+      }
+    }
     auto value = [&](std::string_view option, std::optional<std::string>& into) -> std::string {
       if (a == option) {
         if (i + 1 >= args.size()) return std::string(option) + " needs a value";
@@ -154,6 +179,21 @@ std::string ParseOptions(const std::vector<std::string>& args, bool batch, Optio
       } else {
         return "--format is csv or json, not '" + *f + "'";
       }
+    } else if (batch && is("--threads")) {
+      std::optional<std::string> t;
+      if (std::string e = value("--threads", t); !e.empty()) return e;
+      const std::string& text = *t;
+      int n = 0;
+      bool digits = !text.empty() && text.size() <= 4;
+      for (char ch : text) {
+        if (ch < '0' || ch > '9') digits = false;
+        n = n * 10 + (ch - '0');
+      }
+      if (!digits || n < 1 || n > kMaxThreadsOption) {
+        return "--threads is a number of threads from 1 to " + std::to_string(kMaxThreadsOption) +
+               ", not '" + text + "'";
+      }
+      o.threads = n;
     } else if (a.size() > 1 && a[0] == '-' && a.find('=') == std::string::npos) {
       return "unknown option " + a;
     } else {
@@ -171,7 +211,8 @@ std::string CalcUsage() {
 
 std::string BatchUsage() {
   return "usage: hydrel batch CASE [--metric] [--roughness X] [--patm Y] [--format csv|json] "
-         "[FILE|-]\n"
+         "[--threads N] [FILE|-]\n"
+         "       hydrel batch CASE --size " + std::string(cli::kSizingOptions) + " [...] [FILE|-]\n"
          "       hydrel calc --help CASE   (the column names of a case)\n"
          "cases:\n" + CaseList();
 }
@@ -220,9 +261,60 @@ std::string ReportText(const cli::CaseNames& names, const cli::LineSettings& set
   return text;
 }
 
+// The NAME=VALUE words after the case, by sheet line, and the pipe's size
+// and schedule; false after telling a problem (every one is told).
+bool ReadEntries(const Options& o, const CliCase& c, std::string_view command,
+                 cli::LineEntries& entries, cli::PipeNaming& naming, std::ostream& err) {
+  const cli::CaseNames& names = cli::NamesOf(c);
+  bool ok = true;
+  for (std::size_t k = 1; k < o.positional.size(); ++k) {
+    const std::string& p = o.positional[k];
+    const std::size_t eq = p.find('=');
+    if (eq == std::string::npos) {
+      err << "hydrel " << command << ": '" << p << "' is not NAME=VALUE\n";
+      ok = false;
+      continue;
+    }
+    const std::string name = Lower(Trim(std::string_view(p).substr(0, eq)));
+    if (name == cli::kNpsName || name == cli::kScheduleName) {
+      auto& slot = name == cli::kNpsName ? naming.nps : naming.schedule;
+      if (slot) {
+        err << "hydrel " << command << ": " << name << " is given twice\n";
+        ok = false;
+      }
+      slot = std::string_view(p).substr(eq + 1);
+      continue;
+    }
+    const int line = names.LineOf(name);
+    if (line == 0) {
+      err << "hydrel " << command << ": " << c.name << " has no input '" << name
+          << "' (hydrel calc --help " << c.name << " lists them)\n";
+      ok = false;
+      continue;
+    }
+    if (entries[line]) {
+      err << "hydrel " << command << ": " << name << " is given twice\n";
+      ok = false;
+      continue;
+    }
+    entries[line] = std::string_view(p).substr(eq + 1);
+  }
+  return ok;
+}
+
+// The case named first after the command; null after telling the problem.
+const CliCase* CommandCase(const Options& o, std::string_view command, const std::string& usage,
+                           std::ostream& err) {
+  if (o.positional.empty()) {
+    err << "hydrel " << command << ": no case given\n" << usage;
+    return nullptr;
+  }
+  return CaseOf(o.positional.front(), command, err);
+}
+
 int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options o;
-  if (std::string e = ParseOptions(args, false, o); !e.empty()) {
+  if (std::string e = ParseOptions(args, Command::Calc, o); !e.empty()) {
     err << "hydrel calc: " << e << "\n" << CalcUsage();
     return 2;
   }
@@ -236,45 +328,19 @@ int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << CaseHelp(*c);
     return 0;
   }
-  if (o.positional.empty()) {
-    err << "hydrel calc: no case given\n" << CalcUsage();
-    return 2;
-  }
-  const CliCase* c = CaseOf(o.positional.front(), "calc", err);
+  const CliCase* c = CommandCase(o, "calc", CalcUsage(), err);
   if (!c) return 2;
   const cli::CaseNames& names = cli::NamesOf(*c);
 
-  bool ok = true;
   cli::LineEntries entries{};
-  for (std::size_t k = 1; k < o.positional.size(); ++k) {
-    const std::string& p = o.positional[k];
-    const std::size_t eq = p.find('=');
-    if (eq == std::string::npos) {
-      err << "hydrel calc: '" << p << "' is not NAME=VALUE\n";
-      ok = false;
-      continue;
-    }
-    const std::string name = Lower(Trim(std::string_view(p).substr(0, eq)));
-    const int line = names.LineOf(name);
-    if (line == 0) {
-      err << "hydrel calc: " << c->name << " has no input '" << name << "' (hydrel calc --help "
-          << c->name << " lists them)\n";
-      ok = false;
-      continue;
-    }
-    if (entries[line]) {
-      err << "hydrel calc: " << name << " is given twice\n";
-      ok = false;
-      continue;
-    }
-    entries[line] = std::string_view(p).substr(eq + 1);
-  }
+  cli::PipeNaming naming;
+  bool ok = ReadEntries(o, *c, "calc", entries, naming, err);
   cli::LineSettings settings;
   if (!Settings(o, "calc", settings, err)) ok = false;
 
   // Every problem is told at once, the entries' too.
   cli::LineResult line;
-  cli::EvaluateLine(names, settings, entries, line);
+  cli::EvaluatePipeLine(names, settings, entries, naming, line);
   if (!line.computed || !ok) {
     for (const std::string& e : line.errors) err << "hydrel calc: " << e << "\n";
     return 2;
@@ -289,10 +355,56 @@ int Calc(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   return 0;
 }
 
+std::string SizeUsage() {
+  return "usage: hydrel size CASE [--metric] [--roughness X] [--patm Y] " +
+         std::string(cli::kSizingOptions) + " [--json] NAME=VALUE ...\n"
+         "       (every input of the case but pipe-diameter; hydrel calc --help CASE lists them)\n"
+         "cases:\n" + CaseList();
+}
+
+int Size(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options o;
+  if (std::string e = ParseOptions(args, Command::Size, o); !e.empty()) {
+    err << "hydrel size: " << e << "\n" << SizeUsage();
+    return 2;
+  }
+  if (o.help) {
+    out << SizeUsage();
+    return 0;
+  }
+  const CliCase* c = CommandCase(o, "size", SizeUsage(), err);
+  if (!c) return 2;
+  const cli::CaseNames& names = cli::NamesOf(*c);
+  cli::LineEntries entries{};
+  cli::PipeNaming naming;
+  bool ok = ReadEntries(o, *c, "size", entries, naming, err);
+  if (entries[cli::DiameterLine(names)] || naming.nps || naming.schedule) {
+    err << "hydrel size: the size is what it finds: leave out pipe-diameter and nps "
+           "(--schedule chooses the schedule)\n";
+    ok = false;
+  }
+  if (std::string e = cli::CheckSizingSpec(o.sizingSpec, *c); !e.empty()) {
+    err << "hydrel size: " << e << "\n";
+    ok = false;
+  }
+  cli::LineSettings settings;
+  if (!Settings(o, "size", settings, err)) ok = false;
+  if (!ok) {
+    // The entries' own problems are told as well.
+    cli::LineSizer sizer(names, settings, o.sizingSpec);
+    cli::LineResult line;
+    if (!sizer.Prepare(entries, line)) {
+      for (const std::string& e : line.errors) err << "hydrel size: " << e << "\n";
+    }
+    return 2;
+  }
+  return cli::RunSize(names, settings, o.sizingSpec, entries, o.json, out, err);
+}
+
 int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
           std::ostream& err) {
   Options o;
-  if (std::string e = ParseOptions(args, true, o); !e.empty()) {
+  if (std::string e = ParseOptions(args, Command::Batch, o); !e.empty()) {
     err << "hydrel batch: " << e << "\n" << BatchUsage();
     return 2;
   }
@@ -316,11 +428,22 @@ int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& 
   }
   const CliCase* c = CaseOf(o.positional.front(), "batch", err);
   if (!c) return 2;
+  if (o.sizing && !o.size) {
+    err << "hydrel batch: --schedule and the limits go with --size\n";
+    return 2;
+  }
+  if (o.size) {
+    if (std::string e = cli::CheckSizingSpec(o.sizingSpec, *c); !e.empty()) {
+      err << "hydrel batch: " << e << "\n";
+      return 2;
+    }
+  }
+  const cli::SizingSpec* sizing = o.size ? &o.sizingSpec : nullptr;
   cli::LineSettings settings;
   if (!Settings(o, "batch", settings, err)) return 2;
 
   if (o.positional.size() == 1 || o.positional[1] == "-") {
-    return cli::RunBatch(*c, settings, o.format, in, out, err);
+    return cli::RunBatch(*c, settings, o.format, in, out, err, nullptr, o.threads, sizing);
   }
   const std::string& path = o.positional[1];
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -339,7 +462,7 @@ int Batch(const std::vector<std::string>& args, std::istream& in, std::ostream& 
   }
   cli::FdInputBuffer buffer(fd);
   std::istream file(&buffer);
-  return cli::RunBatch(*c, settings, o.format, file, out, err);
+  return cli::RunBatch(*c, settings, o.format, file, out, err, nullptr, o.threads, sizing);
 }
 
 // The command, with every exception it lets out told on `err`.
@@ -348,6 +471,8 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
   try {
     if (!args.empty() && args[0] == "calc") return Calc(args, out, err);
     if (!args.empty() && args[0] == "batch") return Batch(args, in, out, err);
+    if (!args.empty() && args[0] == "pipes") return cli::RunPipes(args, out, err);
+    if (!args.empty() && args[0] == "size") return Size(args, out, err);
     err << "hydrel: unknown command\n" << CliUsage();
     return 2;
   } catch (const std::bad_alloc&) {
@@ -362,7 +487,8 @@ int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
 
 bool IsCliCommand(int argc, char** argv) {
   if (argc < 2) return false;
-  return std::strcmp(argv[1], "calc") == 0 || std::strcmp(argv[1], "batch") == 0;
+  return std::strcmp(argv[1], "calc") == 0 || std::strcmp(argv[1], "batch") == 0 ||
+         std::strcmp(argv[1], "pipes") == 0 || std::strcmp(argv[1], "size") == 0;
 }
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -405,11 +531,27 @@ std::string CliUsage() {
   return "Commands that compute without the screen:\n"
          "  hydrel calc CASE [--metric] [--roughness X] [--patm Y] [--json] NAME=VALUE ...\n"
          "      computes one line and prints it as the report prints it (--json: as JSON)\n"
-         "  hydrel batch CASE [--metric] [--roughness X] [--patm Y] [--format csv|json] [FILE|-]\n"
+         "  hydrel batch CASE [--metric] [--roughness X] [--patm Y] [--format csv|json]\n"
+         "               [--threads N] [FILE|-]\n"
          "      computes every row of a CSV line list (a header row of NAMEs, one line per\n"
-         "      row; standard input without FILE or with -) and writes one row per row\n"
+         "      row; standard input without FILE or with -) and writes one row per row,\n"
+         "      on N threads (default: one per processor)\n"
          "  hydrel calc --help CASE\n"
          "      lists the NAMEs of a case with their units in both systems\n"
+         "  hydrel size CASE [--metric] [--roughness X] [--patm Y] [--schedule S]\n"
+         "              [--max-dp X] [--max-velocity V] [--min-velocity V] [--max-mach M]\n"
+         "              [--erosional-c C] [--json] NAME=VALUE ...\n"
+         "      computes the line (every input but pipe-diameter) at each standard pipe\n"
+         "      of the schedule (40 unless --schedule) and names the smallest that meets\n"
+         "      the limits: --max-dp per 100 ft or 100 m, velocities in ft/s or m/s,\n"
+         "      --max-mach (isothermal cases), --erosional-c: velocity at most\n"
+         "      C / sqrt(density in lb/ft^3); a choked line, Sonic Flow or Outside Range\n"
+         "      fails\n"
+         "  hydrel batch CASE --size [the options of size] [FILE|-]\n"
+         "      sizes every row of a line list without pipe-diameter and adds the nps,\n"
+         "      schedule and pipe-diameter columns of the size chosen\n"
+         "  hydrel pipes [--schedule S]\n"
+         "      prints the standard pipes: NPS, DN, schedule, OD, wall and ID in inches\n"
          "CASE is one of:\n" +
          CaseList() +
          "Values and the constants are in the units of the chosen system (Imperial unless\n"
@@ -420,12 +562,15 @@ std::string CliUsage() {
          "Rate\"; case, blanks, - and _ alike), optionally with the unit of the chosen\n"
          "system in brackets or parentheses (\"Pipe Diameter [in]\"); numbers may be\n"
          "written as spreadsheets write them (1.5E+03, -0).\n"
+         "nps=N schedule=S (or columns nps and schedule) may stand in for pipe-diameter:\n"
+         "the standard pipe's inside diameter is used (schedule 40 when none is given).\n"
          "Encodings: the text of calc, all JSON and the messages are UTF-8 (a byte of an\n"
          "input that is not UTF-8 stands as U+FFFD in JSON and in calc's text); the CSV\n"
          "of batch is UTF-8 with the list's own fields passed through byte for byte;\n"
          "the calculator's report files and printouts keep the PC code page (437).\n"
-         "Exit status: 0 computed, 1 some batch rows failed, 2 a bad command or input,\n"
-         "an input that cannot be read or an output that cannot be written.\n";
+         "Exit status: 0 computed, 1 some batch rows failed or no size met the limits,\n"
+         "2 a bad command or input, an input that cannot be read or an output that\n"
+         "cannot be written.\n";
 }
 
 }  // namespace hydrel

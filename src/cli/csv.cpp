@@ -1,185 +1,262 @@
 #include "cli/csv.h"
 
+#include <cstring>
+
 namespace hydrel::cli {
+namespace {
 
-void CsvRecords::Clear() {
-  text_.clear();
-  fieldEnd_.clear();
-  records_.clear();
-}
+constexpr std::size_t kReadSize = 1 << 16;
 
-void CsvRecords::FieldsOf(std::size_t r, std::vector<std::string_view>& fields) const {
-  const CsvRecordInfo& info = records_[r];
-  fields.resize(info.kept);
-  std::uint32_t begin = info.firstField == 0 ? 0 : fieldEnd_[info.firstField - 1];
-  for (std::uint32_t k = 0; k < info.kept; ++k) {
-    const std::uint32_t end = fieldEnd_[info.firstField + k];
-    fields[k] = std::string_view(text_).substr(begin, end - begin);
-    begin = end;
-  }
-}
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-CsvReader::CsvReader(std::istream& in, std::size_t maxRecordBytes)
-    : in_(in), maxRecordBytes_(maxRecordBytes), buffer_(1 << 16) {}
+}  // namespace
 
-bool CsvReader::Fill() {
-  if (!in_) return false;
-  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  end_ = static_cast<std::size_t>(in_.gcount());
-  pos_ = 0;
-  if (in_.bad()) failed_ = true;
-  return end_ > 0;
-}
-
-int CsvReader::Get() {
-  if (pos_ == end_ && !Fill()) return -1;
-  return static_cast<unsigned char>(buffer_[pos_++]);
-}
-
-int CsvReader::Peek() {
-  if (pos_ == end_ && !Fill()) return -1;
-  return static_cast<unsigned char>(buffer_[pos_]);
-}
-
-bool CsvReader::RecordEnd(int c) {
-  if (c == '\n') {
-    ++line_;
-    return true;
-  }
-  if (c == '\r') {
-    if (Peek() == '\n') Get();
-    ++line_;
-    return true;
-  }
-  return false;
-}
-
-bool CsvReader::Next(CsvRecords& into, std::size_t keep) {
-  if (!started_) {
-    started_ = true;
-    // A byte-order mark that spreadsheet programs put in front of UTF-8.
-    if (Peek() == 0xEF) {
-      Get();
-      if (Peek() == 0xBB) {
-        Get();
-        if (Peek() == 0xBF) Get();
-      }
-    }
-  }
-  // Skip empty lines.
-  for (;;) {
-    const int c = Peek();
-    if (c == -1) return false;
-    if (c != '\n' && c != '\r') break;
-    RecordEnd(Get());
-  }
-  CsvRecordInfo info;
-  info.line = line_;
-  info.firstField = static_cast<std::uint32_t>(into.fieldEnd_.size());
-  const std::size_t textStart = into.text_.size();
-  std::string& text = into.text_;
-  // Bytes of a field beyond the kept ones are counted, not stored.
-  auto beginField = [&] {
-    if (info.count > 0 && info.count <= keep) {
-      into.fieldEnd_.push_back(static_cast<std::uint32_t>(text.size()));
-    }
-    ++info.count;
-  };
-  auto add = [&](int c) {
-    if (info.count <= keep) text.push_back(static_cast<char>(c));
-  };
-  beginField();
-  quoted_ = false;
-  fieldEmpty_ = true;
-  std::size_t bytes = 0;
-  for (;;) {
-    const int c = Get();
-    if (c == -1) {
-      info.unterminatedQuote = quoted_;
-      break;
-    }
-    if (!quoted_ && (c == '\n' || c == '\r')) {
-      RecordEnd(c);
-      break;
-    }
-    if (++bytes > maxRecordBytes_) {
-      // Cut short at once: an endless record (a device of zeros) ends here.
-      info.tooLong = true;
-      text.resize(textStart);
-      into.fieldEnd_.resize(info.firstField);
-      info.count = 0;
-      into.records_.push_back(info);
-      return true;
-    }
-    if (quoted_) {
-      if (c == '"') {
-        if (Peek() == '"') {
-          Get();
-          ++bytes;
-          add('"');
+const char* ScanToRecordEnd(const char* p, const char* end, CsvScanState& state) {
+  while (p < end) {
+    if (state.quoted) {
+      if (state.afterQuote) {
+        state.afterQuote = false;
+        if (*p == '"') {
+          ++p;  // a doubled quote: still inside
         } else {
-          quoted_ = false;
+          state.quoted = false;  // it closed the field; *p is looked at outside
+        }
+        continue;
+      }
+      const void* quote = std::memchr(p, '"', static_cast<std::size_t>(end - p));
+      if (!quote) return end;
+      p = static_cast<const char*>(quote) + 1;
+      state.afterQuote = true;
+      continue;
+    }
+    const char c = *p;
+    if (IsLineEnd(c)) return p;
+    if (c == ',') {
+      state.fieldStart = true;
+    } else if (c == '"' && state.fieldStart) {
+      state.quoted = true;
+      state.fieldStart = false;
+    } else {
+      state.fieldStart = false;
+    }
+    ++p;
+  }
+  return end;
+}
+
+bool CsvRangeRecords::Next(std::vector<std::string_view>& fields, CsvRecordInfo& info,
+                           std::size_t keep) {
+  while (p_ < end_ && IsLineEnd(*p_)) ++p_;
+  if (p_ == end_) return false;
+  fields.clear();
+  info = CsvRecordInfo{};
+  char* const start = p_;
+  char* p = p_;
+  // A field's text is written from its first byte on, never ahead of p: in
+  // place unless quotes are taken out, so a record without quotes is left
+  // as it was read.
+  char* write = p_;
+  char* field = write;
+  std::uint32_t count = 0;
+  auto endField = [&] {
+    if (++count <= keep) fields.emplace_back(field, static_cast<std::size_t>(write - field));
+  };
+  bool quoted = false, fieldStart = true, anyQuote = false;
+  while (p < end_) {
+    const char c = *p;
+    if (quoted) {
+      if (c == '"') {
+        if (p + 1 < end_ && p[1] == '"') {
+          *write++ = '"';
+          p += 2;
+        } else {
+          quoted = false;
+          ++p;
         }
       } else {
-        if (c == '\n') ++line_;
-        add(c);
+        *write++ = c;
+        ++p;
       }
       continue;
     }
+    if (IsLineEnd(c)) break;
     if (c == ',') {
-      beginField();
-      fieldEmpty_ = true;
-    } else if (c == '"' && fieldEmpty_) {
-      quoted_ = true;
-      fieldEmpty_ = false;
+      endField();
+      field = write = p + 1;
+      fieldStart = true;
+    } else if (c == '"' && fieldStart) {
+      quoted = anyQuote = true;
+      fieldStart = false;
     } else {
-      add(c);
-      fieldEmpty_ = false;
+      anyQuote |= c == '"';
+      *write++ = c;
+      fieldStart = false;
     }
+    ++p;
   }
-  if (info.count <= keep) into.fieldEnd_.push_back(static_cast<std::uint32_t>(text.size()));
-  info.kept = static_cast<std::uint32_t>(into.fieldEnd_.size() - info.firstField);
-  into.records_.push_back(info);
+  endField();
+  if (!anyQuote) info.plainText = std::string_view(start, static_cast<std::size_t>(p - start));
+  info.count = count;
+  info.unterminatedQuote = quoted;
+  if (static_cast<std::size_t>(p - start) > maxRecordBytes_) {
+    info.tooLong = true;
+    info.count = 0;
+    info.plainText = {};
+    fields.clear();
+  }
+  if (p < end_) p += (*p == '\r' && p + 1 < end_ && p[1] == '\n') ? 2 : 1;
+  p_ = p;
   return true;
 }
 
-void CsvReader::SkipRecord() {
+CsvInput::CsvInput(std::istream& in, std::size_t maxRecordBytes)
+    : in_(in), maxRecordBytes_(maxRecordBytes) {}
+
+bool CsvInput::ReadInto(std::string& text, std::size_t atLeast) {
+  if (eof_) return false;
+  const std::size_t size = text.size();
+  const std::size_t want = std::max(atLeast, kReadSize);
+  text.resize(size + want);
+  in_.read(text.data() + size, static_cast<std::streamsize>(want));
+  const auto got = static_cast<std::size_t>(in_.gcount());
+  text.resize(size + got);
+  if (in_.bad()) failed_ = true;
+  if (!in_) eof_ = true;
+  return got > 0;
+}
+
+bool CsvInput::ReadMore(std::size_t atLeast) {
+  // What was handed out goes first, so that the text held stays small.
+  if (front_ > 0 && front_ >= pending_.size() / 2) {
+    pending_.erase(0, front_);
+    front_ = 0;
+  }
+  return ReadInto(pending_, atLeast);
+}
+
+bool CsvInput::SkipEmptyLines() {
   for (;;) {
-    const int c = Get();
-    if (c == -1) return;
-    if (quoted_) {
-      if (c == '"') {
-        if (Peek() == '"') {
-          Get();
-        } else {
-          quoted_ = false;
-        }
-      } else if (c == '\n') {
-        ++line_;
-      }
+    if (Pending() == 0 && !ReadMore(kReadSize)) return false;
+    if (!started_) {
+      // A byte-order mark that spreadsheet programs put in front of UTF-8.
+      if (Pending() < 3 && ReadMore(kReadSize)) continue;
+      started_ = true;
+      if (pending_.compare(front_, 3, "\xEF\xBB\xBF") == 0) front_ += 3;
       continue;
     }
-    if (RecordEnd(c)) return;
-    if (c == ',') {
-      fieldEmpty_ = true;
-    } else if (c == '"' && fieldEmpty_) {
-      quoted_ = true;
-      fieldEmpty_ = false;
-    } else {
-      fieldEmpty_ = false;
-    }
+    while (front_ < pending_.size() && IsLineEnd(pending_[front_])) ++front_;
+    if (Pending() > 0) return true;
   }
 }
 
-bool NextRecord(CsvReader& reader, std::vector<std::string>& fields, CsvRecordInfo* info,
-                std::size_t keep) {
-  CsvRecords records;
-  if (!reader.Next(records, keep)) return false;
+bool CsvInput::FrontRecord(std::size_t& end, CsvScanState& state) {
+  std::size_t scanned = front_;
+  for (;;) {
+    const char* base = pending_.data();
+    const char* stop = ScanToRecordEnd(base + scanned, base + pending_.size(), state);
+    scanned = static_cast<std::size_t>(stop - base);
+    if (scanned < pending_.size()) {
+      end = scanned;
+      return true;
+    }
+    if (scanned - front_ > maxRecordBytes_) {
+      end = scanned;
+      return false;
+    }
+    // ReadMore may move the pending text, never the front record.
+    const std::size_t offset = scanned - front_;
+    if (!ReadMore(kReadSize)) {
+      end = pending_.size();
+      return true;
+    }
+    scanned = front_ + offset;
+  }
+}
+
+bool CsvInput::NextRecord(std::vector<std::string>& fields, CsvRecordInfo& info,
+                          std::size_t keep) {
+  if (!SkipEmptyLines()) return false;
+  std::size_t end = 0;
+  CsvScanState state;
+  if (!FrontRecord(end, state)) {
+    // Cut short at once: an endless record (a device of zeros) ends here.
+    info = CsvRecordInfo{};
+    info.tooLong = true;
+    front_ = end;
+    skipState_ = state;
+    fields.clear();
+    return true;
+  }
+  CsvRangeRecords records(pending_.data() + front_, pending_.data() + end, maxRecordBytes_);
   std::vector<std::string_view> views;
-  records.FieldsOf(0, views);
+  records.Next(views, info, keep);
   fields.assign(views.begin(), views.end());
-  if (info) *info = records.info(0);
+  front_ = end;
   return true;
+}
+
+void CsvInput::SkipRecord() {
+  for (;;) {
+    const char* base = pending_.data();
+    const char* stop = ScanToRecordEnd(base + front_, base + pending_.size(), skipState_);
+    front_ = static_cast<std::size_t>(stop - base);
+    if (front_ < pending_.size() || !ReadMore(kReadSize)) break;
+  }
+  skipState_ = CsvScanState{};
+}
+
+bool CsvInput::NextRange(std::string& bytes, bool& tooLong, std::size_t target) {
+  tooLong = false;
+  if (!started_ && !SkipEmptyLines()) return false;
+  // What is pending comes first (the rest of a record, mostly); the input
+  // is then read straight behind it.
+  bytes.assign(pending_, front_);
+  pending_.clear();
+  front_ = 0;
+  while (bytes.size() < target && ReadInto(bytes, target - bytes.size())) {
+  }
+  for (;;) {
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    // The range ends behind the last line end that ends a record. Without a
+    // quote that is the last line end there is; with quotes the records are
+    // followed from the front.
+    const char* cut = nullptr;
+    if (eof_) {
+      cut = end;
+    } else if (!std::memchr(begin, '"', bytes.size())) {
+      for (const char* p = end; p > begin; --p) {
+        if (IsLineEnd(p[-1])) {
+          cut = p;
+          break;
+        }
+      }
+    } else {
+      for (const char* p = begin; p < end;) {
+        CsvScanState state;
+        const char* stop = ScanToRecordEnd(p, end, state);
+        if (stop == end) break;
+        cut = p = stop + 1;
+      }
+    }
+    if (cut) {
+      const auto at = static_cast<std::size_t>(cut - begin);
+      pending_.assign(bytes, at);
+      bytes.resize(at);
+      return !bytes.empty();
+    }
+    // The one record there is goes on beyond what is read.
+    if (bytes.size() > maxRecordBytes_) {
+      CsvScanState state;
+      ScanToRecordEnd(begin, end, state);
+      bytes.clear();
+      skipState_ = state;
+      SkipRecord();
+      tooLong = true;
+      return true;
+    }
+    ReadInto(bytes, target);
+  }
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {

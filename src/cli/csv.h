@@ -1,6 +1,7 @@
 // Reading and writing comma-separated line lists: fields may be quoted with
 // '"', a quote inside a quoted field is doubled, and quoted fields may hold
-// commas and line ends.
+// commas and line ends. A line end is LF, CR or CR LF; empty lines are no
+// records.
 #pragma once
 
 #include <cstdint>
@@ -17,71 +18,91 @@ namespace hydrel::cli {
 constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
 
 struct CsvRecordInfo {
-  std::uint32_t firstField = 0;  // index of its first kept field in the records' table
-  std::uint32_t kept = 0;        // fields kept (at most the number asked for)
-  std::uint32_t count = 0;       // fields in the record, kept or not
-  long line = 0;                 // line on which it began (1-based)
+  std::uint32_t count = 0;         // fields in the record, kept or not
   bool unterminatedQuote = false;  // it ended inside a quoted field, at the end of the input
-  bool tooLong = false;          // longer than the reader's limit; no field kept
+  bool tooLong = false;            // longer than the limit; no field kept
+  // The record's bytes (its line end left out) when it holds no quote, so
+  // that its fields joined by commas are exactly these; else empty.
+  std::string_view plainText;
 };
 
-/// Records one after another in one text, so that a block of them costs a
-/// few allocations however many fields it has.
-class CsvRecords {
+/// Where the scanning of a record stands between two pieces of it.
+struct CsvScanState {
+  bool quoted = false;      // inside a quoted field
+  bool afterQuote = false;  // a quote inside it was the last byte: closing, or the first of two
+  bool fieldStart = true;   // at the start of a field, where a quote opens a quoted one
+};
+
+/// Scans the bytes [p, end) of a record from `state`: the position of the
+/// line end that ends the record, or end when the record goes on beyond.
+const char* ScanToRecordEnd(const char* p, const char* end, CsvScanState& state);
+
+/// The records of a text of whole records (a range of the input, which ends
+/// at a record's end or at the input's), split into fields in place: quoted
+/// fields are unquoted inside the text itself, so that every field is a view
+/// of it.
+class CsvRangeRecords {
  public:
-  void Clear();
-  std::size_t size() const { return records_.size(); }
-  const CsvRecordInfo& info(std::size_t r) const { return records_[r]; }
-  /// Bytes of field text and kept fields held: what a block is measured by.
-  std::size_t bytes() const { return text_.size(); }
-  std::size_t fields() const { return fieldEnd_.size(); }
-  /// The kept fields of record r; `fields` is resized.
-  void FieldsOf(std::size_t r, std::vector<std::string_view>& fields) const;
+  CsvRangeRecords(char* begin, char* end, std::size_t maxRecordBytes = kMaxRecordBytes)
+      : p_(begin), end_(end), maxRecordBytes_(maxRecordBytes) {}
+
+  /// The next record's fields (at most `keep` of them kept); false at the end.
+  bool Next(std::vector<std::string_view>& fields, CsvRecordInfo& info,
+            std::size_t keep = std::numeric_limits<std::size_t>::max());
 
  private:
-  friend class CsvReader;
-  std::string text_;
-  std::vector<std::uint32_t> fieldEnd_;  // end of each kept field in text_
-  std::vector<CsvRecordInfo> records_;
+  char* p_;
+  char* end_;
+  std::size_t maxRecordBytes_;
 };
 
-class CsvReader {
+/// The input of a line list, read in pieces: single records (the header,
+/// short lists) and ranges of whole records for threads to split.
+class CsvInput {
  public:
-  explicit CsvReader(std::istream& in, std::size_t maxRecordBytes = kMaxRecordBytes);
+  explicit CsvInput(std::istream& in, std::size_t maxRecordBytes = kMaxRecordBytes);
 
-  /// Appends the next record to `into`, keeping at most `keep` of its
-  /// fields; false at the end of the input. Empty lines are not records. A
-  /// record longer than the limit is appended with `tooLong` and no fields
-  /// the moment the limit is passed; SkipRecord() then reads on to its end.
-  bool Next(CsvRecords& into, std::size_t keep = std::numeric_limits<std::size_t>::max());
+  /// Reads the next record into `fields` (at most `keep`); false at the end
+  /// of the input. A record longer than the limit is reported (tooLong) the
+  /// moment the limit is passed, without reading on: SkipRecord() does.
+  bool NextRecord(std::vector<std::string>& fields, CsvRecordInfo& info,
+                  std::size_t keep = std::numeric_limits<std::size_t>::max());
+
+  /// Moves the next whole records, about `target` bytes of them or more, to
+  /// `bytes`; false at the end of the input. A record longer than the limit
+  /// at the front comes alone, as no bytes with `tooLong` set, and the input
+  /// goes on after its end.
+  bool NextRange(std::string& bytes, bool& tooLong, std::size_t target);
+
   /// Reads to the end of a record cut short for its length.
   void SkipRecord();
   /// True when the input could not be read (not at its end).
   bool ReadFailed() const { return failed_; }
 
  private:
-  int Get();   // next byte or -1
-  int Peek();
-  bool Fill();
-  bool RecordEnd(int c);  // c ends the record outside quotes (a CRLF taken whole)
+  // Reads at least `atLeast` bytes more (unless the input ends first) to the
+  // end of text; false when nothing more came.
+  bool ReadInto(std::string& text, std::size_t atLeast);
+  // Reads more input behind what is pending.
+  bool ReadMore(std::size_t atLeast);
+  // Skips a byte-order mark at the start and empty lines; false when
+  // nothing is left.
+  bool SkipEmptyLines();
+  std::size_t Pending() const { return pending_.size() - front_; }
+  // The end of the record at the front when it is read whole: the position
+  // of its line end, or the input's end; the record is longer than the limit
+  // when it is not read whole.
+  bool FrontRecord(std::size_t& end, CsvScanState& state);
 
   std::istream& in_;
   std::size_t maxRecordBytes_;
-  std::vector<char> buffer_;
-  std::size_t pos_ = 0, end_ = 0;
-  long line_ = 1;
-  // Where the reading of a record stopped: inside a quoted field, at the
-  // start of a field (where a quote opens a quoted one).
-  bool quoted_ = false;
-  bool fieldEmpty_ = true;
+  std::string pending_;       // read, not yet handed out
+  std::size_t front_ = 0;     // start of what is pending in pending_
+  CsvScanState skipState_;    // of a record cut short for its length
+  bool eof_ = false;
   bool started_ = false;
   bool failed_ = false;
 };
-
-/// Reads all the fields of the next record into `fields` (at most `keep`);
-/// false at the end of the input. For short lists and the header row.
-bool NextRecord(CsvReader& reader, std::vector<std::string>& fields, CsvRecordInfo* info = nullptr,
-                std::size_t keep = std::numeric_limits<std::size_t>::max());
 
 /// Appends one field, quoted when it holds a comma, a quote, a line end or
 /// blanks at either end.

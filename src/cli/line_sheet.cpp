@@ -24,30 +24,6 @@ constexpr std::size_t kDescriptionWidth = 20;
 
 bool IsTemperature(int q) { return q == qty::Temperature; }
 bool IsGauge(int q) { return q == qty::UpstreamPressureGauge || q == qty::DownstreamPressureGauge; }
-bool IsSigned(int q) { return IsTemperature(q) || IsGauge(q); }
-
-// A plain number as its sheet field can hold it: decimals beyond the mask's
-// are cut (the field takes no more keys), leading zeros dropped; false when
-// the integer part (with its sign) needs more positions than the mask has.
-bool FitToField(std::string_view t, std::string_view mask, std::string& out) {
-  const std::size_t point = mask.find('.');
-  const std::size_t integerPositions = point == std::string_view::npos ? mask.size() : point;
-  const std::size_t fractionPositions =
-      point == std::string_view::npos ? 0 : mask.size() - point - 1;
-  out.clear();
-  std::size_t i = 0;
-  if (i < t.size() && t[i] == '-') out.push_back(t[i++]);
-  while (i + 1 < t.size() && t[i] == '0' && t[i + 1] != '.') ++i;
-  const std::size_t dot = t.find('.', i);
-  const std::string_view whole = t.substr(i, dot == std::string_view::npos ? t.npos : dot - i);
-  if (out.size() + whole.size() > integerPositions) return false;
-  out.append(whole);
-  if (dot != std::string_view::npos && fractionPositions > 0) {
-    out.push_back('.');
-    out.append(t.substr(dot + 1, fractionPositions));
-  }
-  return true;
-}
 
 std::string_view TrimView(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
@@ -57,8 +33,8 @@ std::string_view TrimView(std::string_view t) {
 
 // The description as the sheet keeps it: printable, cut to the field and
 // padded with blanks (counted in characters, UTF-8 passed through).
-std::string DescriptionText(std::string_view text) {
-  std::string out;
+void DescriptionText(std::string_view text, std::string& out) {
+  out.clear();
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size() && characters < kDescriptionWidth;) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -75,7 +51,6 @@ std::string DescriptionText(std::string_view text) {
     ++characters;
   }
   out.append(kDescriptionWidth - characters, ' ');
-  return out;
 }
 
 // U+0080..U+00FF of the PC code page.
@@ -93,17 +68,6 @@ constexpr char16_t kPcHigh[128] = {
     0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
     0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
-
-// Shortest text that reads back as the same double; null when not finite.
-void AppendJsonNumber(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
-}
 
 void AppendKey(std::string& out, std::string_view key, bool& first) {
   if (!first) out.push_back(',');
@@ -237,6 +201,28 @@ void NumberCell(std::string& cell, double value, std::string_view mask, bool out
   if (outside || (!cell.empty() && cell[0] == '%')) cell = kOutsideRange;
 }
 
+// A number cell taken from the sheet's text of the same value and mask,
+// which is formatted once: its first `length` characters, or "Outside
+// Range" when the sheet shows that or the number does not fit.
+void CellFromText(std::string& cell, std::string_view text, std::size_t length, bool outside) {
+  if (outside || text.empty() || text[0] == '%') {
+    cell = kOutsideRange;
+  } else {
+    cell.assign(text.substr(0, length));
+  }
+}
+
+// The two cells of a sheet text "X , Y".
+void PairCells(std::string& x, std::string& y, std::string_view text, bool outside) {
+  const std::size_t comma = text.find(" , ");
+  if (outside || comma == std::string_view::npos) {
+    x = y = kOutsideRange;
+    return;
+  }
+  CellFromText(x, text, comma, false);
+  CellFromText(y, text.substr(comma + 3), std::string_view::npos, false);
+}
+
 }  // namespace
 
 std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
@@ -284,6 +270,16 @@ std::size_t AppendSequenceAt(std::string& out, std::string_view s, std::size_t i
 
 void AppendValidUtf8(std::string& out, std::string_view s) {
   for (std::size_t i = 0; i < s.size();) i += AppendSequenceAt(out, s, i);
+}
+
+void AppendJsonNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
 }
 
 void AppendJsonString(std::string& out, std::string_view s) {
@@ -389,72 +385,86 @@ const CaseNames& NamesOf(const CliCase& c) {
   return all[static_cast<int>(c.id)];
 }
 
-void EvaluateLine(const CaseNames& names, const LineSettings& settings,
-                  const LineEntries& entries, LineResult& out) {
+LineRules MakeLineRules(const CaseNames& names, const LineSettings& settings) {
   const FlowCaseLayout& layout = *names.layout;
   const Catalogue& cat = *settings.catalogue;
   const int u = settings.unitSystem;
+  LineRules rules;
+  for (int i = 2; i <= layout.inputLines; ++i) {
+    const int q = layout.lineQuantity[i];
+    rules.line[i] = MakeFieldRule(cat.Mask[u][q], cat.Mask[kImperial][q], cat.Factor[u][q],
+                                  cat.Factor[kImperial][q], IsTemperature(q), IsGauge(q));
+  }
+  return rules;
+}
+
+void EvaluateLine(const CaseNames& names, const LineSettings& settings,
+                  const LineEntries& entries, LineResult& out, const LineRules* rules) {
+  const FlowCaseLayout& layout = *names.layout;
+  const Catalogue& cat = *settings.catalogue;
+  const int u = settings.unitSystem;
+  LineRules made;
+  if (!rules) {
+    made = MakeLineRules(names, settings);
+    rules = &made;
+  }
+  const double atmosphere = settings.constants.DisplayValue[kAtmosphericPressure];
   out.errors.clear();
   out.computed = false;
+  out.pipe.clear();
   out.unitSystem = u;
   out.sheetValue.fill(0);
   out.entered.fill(0);
 
-  out.sheetText[1] = entries[1] ? DescriptionText(*entries[1]) : std::string();
+  if (entries[1]) {
+    DescriptionText(*entries[1], out.sheetText[1]);
+  } else {
+    out.sheetText[1].clear();
+  }
   for (int i = 2; i <= layout.inputLines; ++i) {
-    const int q = layout.lineQuantity[i];
+    const FieldRule& rule = rules->line[i];
     const std::string& name = names.input[i];
+    const double factor = rule.entry.factor;
     std::string& kept = out.sheetText[i];
     kept.clear();
     const std::string_view typed = entries[i] ? TrimView(*entries[i]) : std::string_view();
     if (typed.empty()) {
       // Temperature and gauge pressures may be left blank: they count as 0.
-      if (IsSigned(q)) {
+      if (rule.signedRow) {
         kept = "0";
-        out.sheetValue[i] = EntryToInternal(0, cat.Factor[u][q]);
+        out.sheetValue[i] = EntryToInternal(0, factor);
       } else {
         out.errors.push_back("missing " + name);
       }
       continue;
     }
     // Spreadsheet forms ("1.5E+03", "-0") are read as the plain decimals
-    // they stand for; the field rules below then hold as for typed digits.
-    if (!ToPlainDecimal(typed, out.plain)) {
-      out.errors.push_back(name + ": '" + std::string(typed) + "' is not a number");
-      continue;
+    // they stand for; the field rules then hold as for typed digits: further
+    // decimals are cut, as the sheet takes no more keys, a wider integer
+    // part is out of range.
+    double value = 0;
+    switch (CheckTypedNumber(rule, typed, atmosphere, kept, value)) {
+      case TypedVerdict::Accepted:
+        out.entered[i] = value;
+        out.sheetValue[i] = EntryToInternal(value, factor);
+        break;
+      case TypedVerdict::NotANumber:
+        out.errors.push_back(name + ": '" + std::string(typed) + "' is not a number");
+        break;
+      case TypedVerdict::Negative:
+        out.errors.push_back(name + ": a negative value is not accepted");
+        break;
+      case TypedVerdict::OutsideRange:
+        out.errors.push_back(name + ": Outside Range");
+        break;
+      case TypedVerdict::InvalidInput:
+        out.errors.push_back(name + ": Invalid Input");
+        break;
+      case TypedVerdict::Zero:
+        // A zero is the same as a missing number on the sheet.
+        out.errors.push_back(name + ": must not be 0");
+        break;
     }
-    const std::string_view t = out.plain;
-    if (t.front() == '-' && !IsSigned(q)) {
-      out.errors.push_back(name + ": a negative value is not accepted");
-      continue;
-    }
-    // The field holds only as many digits as its mask: further decimals are
-    // cut, as the sheet takes no more keys; a wider integer part is out of range.
-    std::string& fitted = out.scratch;
-    if (!FitToField(t, cat.Mask[u][q], fitted)) {
-      out.errors.push_back(name + ": Outside Range");
-      continue;
-    }
-    const EntryCheck check =
-        CheckEntry(fitted, cat.Mask[kImperial][q], cat.Factor[u][q], cat.Factor[kImperial][q],
-                   IsTemperature(q), IsGauge(q),
-                   settings.constants.DisplayValue[kAtmosphericPressure]);
-    if (check.verdict == EntryVerdict::OutsideRange) {
-      out.errors.push_back(name + ": Outside Range");
-      continue;
-    }
-    if (check.verdict == EntryVerdict::InvalidInput) {
-      out.errors.push_back(name + ": Invalid Input");
-      continue;
-    }
-    if (check.cleaned.empty()) {
-      // A zero is the same as a missing number on the sheet.
-      out.errors.push_back(name + ": must not be 0");
-      continue;
-    }
-    kept = check.cleaned;
-    out.entered[i] = check.value;
-    out.sheetValue[i] = EntryToInternal(out.entered[i], cat.Factor[u][q]);
   }
   if (!out.errors.empty()) return;
 
@@ -481,7 +491,9 @@ std::string ReportBlock(const CaseNames& names, const LineSettings& settings,
   std::string out;
   out += cat.Line[u][layout.lineQuantity[1]] + " " + line.sheetText[1] + "\n";
   for (int i = 2; i <= layout.inputLines; ++i) {
-    out += cat.Line[u][layout.lineQuantity[i]] + " " + InputValueText(names, settings, line, i) + "\n";
+    out += cat.Line[u][layout.lineQuantity[i]] + " " + InputValueText(names, settings, line, i);
+    if (layout.lineQuantity[i] == qty::PipeDiameter && !line.pipe.empty()) out += "  " + line.pipe;
+    out += "\n";
   }
   for (int k = kRoughness; k <= kAtmosphericPressure; ++k) {
     out += settings.constants.Label[k] + "    .... " +
@@ -535,6 +547,10 @@ void AppendJson(std::string& out, const CaseNames& names, const LineSettings& se
     AppendJsonString(out, UnitName(u, q));
     out += ",\"text\":";
     AppendJsonString(out, InputValueText(names, settings, line, i));
+    if (q == qty::PipeDiameter && !line.pipe.empty()) {
+      out += ",\"pipe\":";
+      AppendJsonString(out, line.pipe);
+    }
     out.push_back('}');
   }
   out.push_back('}');
@@ -607,10 +623,12 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
   switch (layout.id) {
     case FlowCaseId::NonCompressibleVapour:
     case FlowCaseId::Liquid:
-      NumberCell(cells[0], r.ResultValue[1], mask(1), r.outsideRange[1]);
+      // The first text is the Reynolds number, two blanks and the regime.
+      CellFromText(cells[0], r.ResultText[1], r.ResultText[1].size() - 2 - r.regime.size(),
+                   r.outsideRange[1]);
       cells[1] = r.regime;
-      NumberCell(cells[2], r.ResultValue[2], mask(2), r.outsideRange[2]);
-      NumberCell(cells[3], r.ResultValue[3], mask(3), r.outsideRange[3]);
+      CellFromText(cells[2], r.ResultText[2], std::string::npos, r.outsideRange[2]);
+      CellFromText(cells[3], r.ResultText[3], std::string::npos, r.outsideRange[3]);
       break;
     case FlowCaseId::IsothermalUpstream:
     case FlowCaseId::IsothermalDownstream:
@@ -619,8 +637,11 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
         cells[3] = "Sonic velocity either :- Reduce Flowrate or, Increase Diameter";
         break;
       }
-      for (int t = 1; t <= 3; ++t) NumberCell(cells[t - 1], r.ResultValue[t], mask(t), r.outsideRange[t]);
+      for (int t = 1; t <= 3; ++t) {
+        CellFromText(cells[t - 1], r.ResultText[t], std::string::npos, r.outsideRange[t]);
+      }
       if (r.sonicFlow) {
+        // The sheet shows "Sonic Flow" in place of the Mach number.
         NumberCell(cells[2], r.ResultValue[3], mask(3), false);
         cells[3] = kSonicFlow;
       } else {
@@ -628,14 +649,11 @@ void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std
       }
       break;
     case FlowCaseId::TwoPhase: {
-      const auto& d = std::get<TwoPhaseResult>(r.details);
-      NumberCell(cells[0], r.ResultValue[1], mask(1), r.outsideRange[1]);
-      NumberCell(cells[1], r.ResultValue[2], mask(2), r.outsideRange[2]);
-      NumberCell(cells[2], d.bakerY, "#######", r.outsideRange[2]);
-      NumberCell(cells[3], r.ResultValue[3], mask(3), r.outsideRange[3]);
-      NumberCell(cells[4], d.vapourFraction, "#.##", r.outsideRange[3]);
-      NumberCell(cells[5], r.ResultValue[4], mask(4), r.outsideRange[4]);
-      NumberCell(cells[6], r.ResultValue[5], mask(5), r.outsideRange[5]);
+      CellFromText(cells[0], r.ResultText[1], std::string::npos, r.outsideRange[1]);
+      PairCells(cells[1], cells[2], r.ResultText[2], r.outsideRange[2]);
+      PairCells(cells[3], cells[4], r.ResultText[3], r.outsideRange[3]);
+      CellFromText(cells[5], r.ResultText[4], std::string::npos, r.outsideRange[4]);
+      CellFromText(cells[6], r.ResultText[5], std::string::npos, r.outsideRange[5]);
       break;
     }
   }

@@ -13,6 +13,7 @@
 #include "calc/flow_sheet.h"
 #include "units/catalogue.h"
 #include "units/constants.h"
+#include "units/entry_rules.h"
 
 namespace hydrel::cli {
 
@@ -61,16 +62,23 @@ struct LineResult {
   FlowSheetResults sheet;
   int unitSystem = kImperial;   // of the texts and values
   bool computed = false;
-  std::string scratch;          // working texts, kept for their storage
-  std::string plain;
+  std::string pipe;             // "NPS 4 Sch 40" when the diameter is a named pipe's
 };
 
 // Entries by sheet line (nullopt when not given; entry 1 is the description).
 using LineEntries = std::array<std::optional<std::string_view>, kFlowMaxInputLines + 1>;
 
+// What the checks of a case's lines take from the catalogue in a run's unit
+// system, worked out once for many lines.
+struct LineRules {
+  std::array<FieldRule, kFlowMaxInputLines + 1> line{};  // [sheet line 2..]
+};
+LineRules MakeLineRules(const CaseNames& names, const LineSettings& settings);
+
 // Checks every entry as the sheet would and, when all pass, calculates.
+// rules: MakeLineRules of the same case and settings, or null to make them.
 void EvaluateLine(const CaseNames& names, const LineSettings& settings,
-                  const LineEntries& entries, LineResult& out);
+                  const LineEntries& entries, LineResult& out, const LineRules* rules = nullptr);
 
 // The report block without header and margin: the sheet lines with their
 // values, the two constant lines, an empty line and the result lines; lines
@@ -105,6 +113,8 @@ std::size_t Utf8SequenceLength(std::string_view s, std::size_t i);
 // The unit of quantity q in a unit system as the help lists it: UTF-8,
 // without blanks at the ends; "" for a quantity without a unit.
 std::string UnitName(int unitSystem, int q);
+// The shortest text that reads back as the same double; null when not finite.
+void AppendJsonNumber(std::string& out, double v);
 
 // PC code page text (the catalogue's) to UTF-8.
 std::string PcToUtf8(std::string_view text);

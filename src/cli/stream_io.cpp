@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -76,6 +77,27 @@ FdInputBuffer::int_type FdInputBuffer::underflow() {
     setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
     return traits_type::to_int_type(*gptr());
   }
+}
+
+std::streamsize FdInputBuffer::xsgetn(char* s, std::streamsize n) {
+  std::streamsize got = 0;
+  // What is buffered first.
+  if (gptr() < egptr()) {
+    got = std::min<std::streamsize>(n, egptr() - gptr());
+    std::memcpy(s, gptr(), static_cast<std::size_t>(got));
+    gbump(static_cast<int>(got));
+  }
+  while (got < n) {
+    const ssize_t r = ::read(fd_, s + got, static_cast<std::size_t>(n - got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      error_ = errno;
+      throw std::ios_base::failure(std::strerror(error_));
+    }
+    if (r == 0) break;
+    got += r;
+  }
+  return got;
 }
 
 std::string StreamFailure(const std::ios& stream) {

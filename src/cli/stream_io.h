@@ -47,6 +47,8 @@ class FdInputBuffer : public std::streambuf {
 
  protected:
   int_type underflow() override;
+  // Long reads go straight to the caller's storage.
+  std::streamsize xsgetn(char* s, std::streamsize n) override;
 
  private:
   int fd_;

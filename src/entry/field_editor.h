@@ -28,7 +28,7 @@ class Console;
 namespace keytext {
 inline constexpr std::string_view Up = "0H", Down = "0P", Left = "0K", Right = "0M";
 inline constexpr std::string_view Home = "0G", End = "0O", PgUp = "0I", PgDn = "0Q";
-inline constexpr std::string_view Del = "0S", Ins = "0R", F1 = "0;";
+inline constexpr std::string_view Del = "0S", Ins = "0R", F1 = "0;", F2 = "0<", F3 = "0=";
 inline constexpr std::string_view Enter = "\r", Backspace = "\b", Esc = "\x1b";
 }  // namespace keytext
 

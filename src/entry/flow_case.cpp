@@ -100,6 +100,7 @@ void RunFlowCase(Program& p, FlowCaseId id, std::string& keyBuffer) {
   Sheet& s = p.sheet;
 
   DrawSheetFrame(p, std::string(layout.title));
+  s.Case = id;
   s.FirstRow = kFlowFirstRow;
   int row = s.FirstRow;
   for (int line = 1; line <= layout.inputLines; ++line) {

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+
+#include "calc/flow_case_id.h"
 
 namespace hydrel {
 
@@ -29,6 +32,10 @@ struct Sheet {
   int LeaveSheet = 0;         // -1 when the user asked for the menu bar
   std::string LastKey;        // key text of the last key read
   int InsertMode = 1;         // 1 overwrite, -1 insert
+  // The flow case on the sheet (set by the flow-case driver), and the
+  // schedule the pipe and sizing lists show (-1: the default, Sch 40).
+  std::optional<FlowCaseId> Case;
+  int PipeSchedule = -1;
 
   // Sheet line index of a screen row.
   int LineOf(int row) const { return row - FirstRow + 1; }

@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "entry/field_editor.h"
+#include "entry/pipe_windows.h"
 #include "ui/text_field.h"
 #include "units/catalogue.h"
 #include "units/entry_rules.h"
@@ -168,6 +169,69 @@ void MoveRow(Sheet& s, int step) {
   if (s.CurrentRow > last) s.CurrentRow = s.FirstRow;
 }
 
+// The sheet's inputs in internal units for the sizing window, with the
+// field being edited read as it stands; nullopt unless every input but the
+// diameter is there and the field would be accepted.
+std::optional<std::array<double, kFlowMaxInputLines + 1>> InputsForSizing(
+    Program& p, const FieldEditor& field, int diameterLine) {
+  Sheet& s = p.sheet;
+  const int current = s.LineOf(s.CurrentRow);
+  const int lines = std::min(s.InputLines(), kMaxInputLines);
+  std::array<double, kFlowMaxInputLines + 1> value{};
+  for (int line = 2; line <= lines; ++line) {
+    if (line == diameterLine) continue;
+    std::string text = s.Text[line];
+    if (line == current) {
+      const EntryCheck check =
+          CheckEntry(field.Text(), s.Mask[kImperial][line], s.Factor[p.UnitSystem][line],
+                     s.Factor[kImperial][line], IsTemperatureLine(p, line), IsGaugeLine(p, line),
+                     p.constants.DisplayValue[kAtmosphericPressure]);
+      if (check.verdict != EntryVerdict::Accepted) return std::nullopt;
+      text = check.cleaned;
+    }
+    const bool mayBeBlank = IsTemperatureLine(p, line) || IsGaugeLine(p, line);
+    if (!mayBeBlank && TextValue(text) == 0) return std::nullopt;
+    value[line] = EntryToInternal(TextValue(text), s.Factor[p.UnitSystem][line]);
+  }
+  return value;
+}
+
+// F2 on the Pipe Diameter line (the pipe list) and F3 on any line of a
+// sheet whose other inputs are complete (the sizing window). A pipe taken
+// goes into the diameter field as if typed and committed with Enter, after
+// the field being edited is committed; its name is written in the diameter
+// line's message area. Returns false when the key opens nothing, so that it
+// is ignored as before.
+bool PickPipe(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass, bool sizing) {
+  Sheet& s = p.sheet;
+  if (!s.Case) return false;
+  const int diameterLine = PipeDiameterLine(*s.Case);
+  const int current = s.LineOf(s.CurrentRow);
+  const double currentInside = TextValue(current == diameterLine ? field.Text()
+                                                                 : s.Text[diameterLine]);
+  std::optional<pipes::StandardPipe> pipe;
+  if (!sizing) {
+    if (current != diameterLine) return false;
+    pipe = RunPipeList(p, currentInside);
+  } else {
+    const auto value = InputsForSizing(p, field, diameterLine);
+    if (!value) return false;
+    pipe = RunSizingWindow(p, *s.Case, *value, currentInside);
+  }
+  if (!pipe) return true;  // Esc: the sheet stays as it was
+
+  if (current != diameterLine) {
+    CommitField(p, field, cursorColumn, pass);
+    s.CurrentRow = s.FirstRow + diameterLine - 1;
+    SetUpField(p, field, cursorColumn);
+  }
+  field.SetText(AlignField(pipes::MilsText(pipe->InsideMils()), field.Layout(), field.Kind()));
+  const int row = s.CurrentRow;
+  if (CommitField(p, field, cursorColumn, pass)) MoveRow(s, 1);
+  p.con.PrintAt(PipeMessage(*pipe), row, kMessageColumn, kResultAttr);
+  return true;
+}
+
 void HandleKey(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
   Sheet& s = p.sheet;
   const std::string key = s.LastKey;
@@ -183,6 +247,10 @@ void HandleKey(Program& p, FieldEditor& field, int& cursorColumn, Pass& pass) {
     return;
   }
   if (IsAltKey(key)) return;
+  if ((key == keytext::F2 || key == keytext::F3) &&
+      PickPipe(p, field, cursorColumn, pass, key == keytext::F3)) {
+    return;
+  }
 
   // Every other key cancels a pending commit.
   s.Command = "n";

@@ -44,6 +44,7 @@ const char* ScreenFrame::HintText(int n) {
     case hint::kHighlight: return "  Use [Arrow] keys to Highlight an Item  -  [Esc] to return";
     case hint::kEscToQuit: return "Press [Esc] to Quit";
     case hint::kAnyKey: return "Press Any Key to Continue";
+    case hint::kPickPipe: return "[Arrow] keys: size and schedule  -  [Enter] to take it  -  [Esc] to return";
     default: return "";  // hint::kEmpty
   }
 }

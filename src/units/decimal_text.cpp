@@ -31,11 +31,17 @@ bool IsPlainNumber(std::string_view t) {
 }
 
 bool ToPlainDecimal(std::string_view t, std::string& plain) {
-  const std::size_t e = t.find_first_of("eE");
+  // One pass over the mantissa: where the exponent starts, whether a digit
+  // other than 0 occurs.
+  std::size_t e = 0;
+  bool zero = true;
+  for (; e < t.size() && t[e] != 'e' && t[e] != 'E'; ++e) {
+    if (t[e] >= '1' && t[e] <= '9') zero = false;
+  }
+  if (e == t.size()) e = std::string_view::npos;
   const std::string_view mantissa = t.substr(0, e);
   if (!IsPlainNumber(mantissa)) return false;
   const bool negative = mantissa.front() == '-';
-  const bool zero = mantissa.find_first_of("123456789") == std::string_view::npos;
 
   long shift = 0;
   if (e != std::string_view::npos) {

@@ -390,20 +390,31 @@ TEST(Batch, WholeListProblems) {
 namespace hydrel::cli {
 namespace {
 
-// A long list is computed on several threads; its output must be exactly
-// that of one thread, row for row.
+// A long list is computed on several threads, each splitting its own ranges
+// of records; its output must be exactly that of one thread, row for row,
+// with quoted fields holding line ends and commas, CRLF and CR line ends,
+// empty lines and rows too long to read falling anywhere in the ranges.
 TEST(Batch, ThreadsGiveTheSameOutput) {
   std::string list = "line-description,volume-flow-rate,pipe-diameter,specific-gravity,liquid-viscosity\n";
-  for (int i = 0; i < 9000; ++i) {
-    list += "L" + std::to_string(i) + "," + std::to_string(10 + i % 997) + ".5," +
-            (i % 7 == 3 ? "bad" : std::to_string(1 + i % 9) + ".026") + ",0.9,1.5\n";
+  int tooLong = 0;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string description =
+        i % 1000 == 7 ? "\"L " + std::to_string(i) + ",\nquoted \"\"x\"\"\"" : "L" + std::to_string(i);
+    list += description + "," + std::to_string(10 + i % 997) + ".5," +
+            (i % 7 == 3 ? "bad" : std::to_string(1 + i % 9) + ".026") + ",0.9,1.5" +
+            (i % 500 == 1 ? "\r\n" : i % 777 == 2 ? "\r" : "\n");
+    if (i % 20000 == 5) list += "\n\r\n";
+    if (i % 20000 == 11) {
+      list += std::string(kMaxRecordBytes + 10, i % 2 ? 'x' : ',') + "\n";
+      ++tooLong;
+    }
   }
   const LineSettings settings = DefaultSettings(kMetric);
   for (BatchFormat format : {BatchFormat::Csv, BatchFormat::Json}) {
-    std::string outputs[2];
-    BatchSummary summaries[2];
-    const int threads[2] = {1, 4};
-    for (int k = 0; k < 2; ++k) {
+    std::string outputs[3];
+    BatchSummary summaries[3];
+    const int threads[3] = {1, 4, 7};
+    for (int k = 0; k < 3; ++k) {
       std::istringstream in(list);
       std::ostringstream out, err;
       EXPECT_EQ(RunBatch(*FindCliCase("liquid"), settings, format, in, out, err, &summaries[k],
@@ -411,11 +422,17 @@ TEST(Batch, ThreadsGiveTheSameOutput) {
                 1);
       outputs[k] = out.str();
     }
-    EXPECT_EQ(summaries[0].rows, 9000);
-    EXPECT_EQ(summaries[0].failed, 1286);
-    EXPECT_EQ(summaries[1].rows, summaries[0].rows);
-    EXPECT_EQ(summaries[1].failed, summaries[0].failed);
-    EXPECT_TRUE(outputs[0] == outputs[1]);
+    EXPECT_EQ(summaries[0].rows, 40000 + tooLong);
+    EXPECT_EQ(summaries[0].failed, 5714 + tooLong);  // every 7th pipe diameter is "bad"
+    for (int k = 1; k < 3; ++k) {
+      EXPECT_EQ(summaries[k].rows, summaries[0].rows);
+      EXPECT_EQ(summaries[k].failed, summaries[0].failed);
+      EXPECT_TRUE(outputs[k] == outputs[0]) << threads[k] << " threads";
+    }
+    // Quoted fields come out quoted as they went in.
+    if (format == BatchFormat::Csv) {
+      EXPECT_NE(outputs[0].find("\n\"L 7,\nquoted \"\"x\"\"\",17.5,8.026,0.9,1.5,"), std::string::npos);
+    }
   }
 }
 

@@ -9,11 +9,11 @@ namespace {
 
 std::vector<std::vector<std::string>> ReadAll(const std::string& text, bool* unterminated = nullptr) {
   std::istringstream in(text);
-  CsvReader reader(in);
+  CsvInput reader(in);
   std::vector<std::vector<std::string>> rows;
   std::vector<std::string> fields;
   CsvRecordInfo info;
-  while (NextRecord(reader, fields, &info)) {
+  while (reader.NextRecord(fields, info)) {
     rows.push_back(fields);
     if (unterminated) *unterminated = info.unterminatedQuote;
   }
@@ -40,23 +40,44 @@ TEST(CsvReader, UnterminatedQuoteRunsToTheEnd) {
   EXPECT_TRUE(unterminated);
 }
 
-TEST(CsvReader, RecordLines) {
-  std::istringstream in("h\n\"a\nb\"\n\nc\n");
-  CsvReader reader(in);
-  CsvRecords records;
-  for (long line : {1, 2, 5}) {
-    ASSERT_TRUE(reader.Next(records));
-    EXPECT_EQ(records.info(records.size() - 1).line, line);
-  }
-  EXPECT_FALSE(reader.Next(records));
-}
-
 TEST(CsvReader, LongInputCrossesBufferBoundaries) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += "\"row " + std::to_string(i) + ", quoted\",\"\"\"q\"\"\"\n";
   const Rows rows = ReadAll(text);
   ASSERT_EQ(rows.size(), 20000u);
   EXPECT_EQ(rows[12345], (std::vector<std::string>{"row 12345, quoted", "\"q\""}));
+}
+
+// Ranges of whole records, however small they are asked for, hold the same
+// records as reading one record at a time.
+TEST(CsvInput, RangesEndAtRecordEnds) {
+  std::string text = "h1,h2\n";
+  for (int i = 0; i < 300; ++i) {
+    text += i % 5 == 0 ? "\"q " + std::to_string(i) + ",\r\n\"\"x\"\"\",b" : "p" + std::to_string(i) + ",b";
+    text += i % 3 == 0 ? "\r\n" : i % 7 == 0 ? "\r" : i % 11 == 0 ? "\n\n" : "\n";
+  }
+  text += "\"open,\n";  // a quote never closed, at the end
+  const Rows expected = ReadAll(text);
+  for (std::size_t target : {1, 7, 64, 100000}) {
+    SCOPED_TRACE(target);
+    std::istringstream in(text);
+    CsvInput input(in);
+    Rows rows;
+    std::vector<std::string> header;
+    CsvRecordInfo info;
+    ASSERT_TRUE(input.NextRecord(header, info));
+    rows.push_back(header);
+    std::string bytes;
+    bool tooLong = false;
+    while (input.NextRange(bytes, tooLong, target)) {
+      ASSERT_FALSE(tooLong);
+      CsvRangeRecords records(bytes.data(), bytes.data() + bytes.size());
+      std::vector<std::string_view> fields;
+      while (records.Next(fields, info)) rows.emplace_back(fields.begin(), fields.end());
+    }
+    EXPECT_EQ(rows, expected);
+  }
+  EXPECT_EQ(expected.back(), (std::vector<std::string>{"open,\n"}));
 }
 
 TEST(AppendCsvField, QuotesOnlyWhenNeeded) {

@@ -129,10 +129,10 @@ TEST(BoundedRecords, ALongRowFailsAndTheNextIsRead) {
 
   // A record of exactly the limit is read whole.
   std::istringstream in(std::string(kMaxRecordBytes, 'x') + "\nnext\n");
-  CsvReader reader(in);
+  CsvInput reader(in);
   std::vector<std::string> fields;
   CsvRecordInfo info;
-  ASSERT_TRUE(NextRecord(reader, fields, &info));
+  ASSERT_TRUE(reader.NextRecord(fields, info));
   EXPECT_FALSE(info.tooLong);
   EXPECT_EQ(fields.at(0).size(), kMaxRecordBytes);
 }

@@ -18,10 +18,7 @@ date_before=$(LC_ALL=C date +'%d %b %y')
 start_program
 pass_title
 
-keys M-l
-wait_for "Fanning Method"
-keys Enter
-wait_for "Volume Flow Rate"
+open_liquid_sheet
 tmx send-keys -t main -l "Crude to tank 5"
 keys Enter 1 0 0 Enter 2 . 0 6 7 Enter 1 Enter 1 Enter
 wait_for "153000  Turbulent"

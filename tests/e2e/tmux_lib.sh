@@ -95,14 +95,19 @@ keys() { tmx send-keys -t main "$@"; }
 MAIN_BAR="   Constants    Units    Vapour    Liquid    Multi Phase    Exit"
 HINT_AT_REST="Hold the [Alt] key down and then press the first letter of the desired menu."
 
-# The liquid sheet from the main menu, calculated for 100 USGPM through
-# 2.067 in of a liquid of specific gravity 1 and 1 cp. The sheet opens on the
-# line description; the inputs follow it.
-liquid_sheet() {
+# From the main menu to the liquid sheet, the cursor on its line description.
+open_liquid_sheet() {
   keys M-l
   wait_for "Fanning Method"
   keys Enter
   wait_for "Volume Flow Rate"
+}
+
+# The liquid sheet from the main menu, calculated for 100 USGPM through
+# 2.067 in of a liquid of specific gravity 1 and 1 cp. The sheet opens on the
+# line description; the inputs follow it.
+liquid_sheet() {
+  open_liquid_sheet
   keys Down 1 0 0 Enter 2 . 0 6 7 Enter 1 Enter 1 Enter
   wait_for "153000  Turbulent"
 }
@@ -114,3 +119,4 @@ pass_title() {
   wait_for "$HINT_AT_REST"
   wait_row 1 "$MAIN_BAR"
 }
+

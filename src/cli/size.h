@@ -1,0 +1,94 @@
+// Line sizing: a line computed at every standard pipe of a schedule, each
+// size held against the user's limits, and the smallest size that meets them.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/line_sheet.h"
+#include "pipes/pipe_table.h"
+
+namespace hydrel::cli {
+
+/// The limits of a sizing, in the run's unit system. A limit not given does
+/// not apply.
+struct SizingLimits {
+  std::optional<double> maxDp;        // psi/100ft or kPa/100m
+  std::optional<double> maxVelocity;  // ft/s or m/s
+  std::optional<double> minVelocity;  // ft/s or m/s
+  std::optional<double> maxMach;      // isothermal cases only
+  std::optional<double> erosionalC;   // velocity at most C / sqrt(density in lb/ft^3)
+};
+
+struct SizingSpec {
+  int scheduleIndex = 0;
+  SizingLimits limits;
+  SizingSpec();
+};
+
+/// Reads a sizing option at args[i] ("--schedule S", "--max-dp=X", ...):
+/// true when args[i] is one (i then stands on its last word); a bad value
+/// leaves its text in `error`.
+bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, SizingSpec& spec,
+                       std::string& error);
+/// A limit that does not apply to the case ("" when all do).
+std::string CheckSizingSpec(const SizingSpec& spec, const CliCase& c);
+/// The sizing options for the usage texts.
+inline constexpr std::string_view kSizingOptions =
+    "[--schedule S] [--max-dp X] [--max-velocity V] [--min-velocity V] [--max-mach M] "
+    "[--erosional-c C]";
+
+/// One standard size of a sizing.
+struct SizedPipe {
+  pipes::StandardPipe pipe;
+  FlowSheetResults sheet;
+  // In the unit system: the pressure drop per 100 length units and
+  // the velocity the limits apply to (the outlet velocity of the isothermal
+  // cases, the mixture velocity of two-phase), the Mach number (isothermal),
+  // and the erosional velocity C / sqrt(density) when that limit is given.
+  double pressureDrop = 0;
+  double velocity = 0;
+  double mach = 0;
+  double erosionalVelocity = 0;
+  std::vector<std::string_view> fails;  // "choked", "sonic-flow", "outside-range", "max-dp", ...
+  bool passes() const { return fails.empty(); }
+};
+
+/// Computes one line at the standard sizes of a schedule.
+class LineSizer {
+ public:
+  LineSizer(const CaseNames& names, const LineSettings& settings, const SizingSpec& spec);
+
+  const std::vector<pipes::StandardPipe>& Pipes() const { return pipes_; }
+
+  /// Checks every entry of a line but the diameter, as the sheet does, into
+  /// `line` (its errors when any fails); false when the line cannot be sized.
+  bool Prepare(const LineEntries& entries, LineResult& line);
+  /// The prepared line at one pipe.
+  void Compute(const LineResult& prepared, const pipes::StandardPipe& pipe, SizedPipe& out) const;
+  /// The smallest passing size of the prepared line (nullopt: none passes);
+  /// the line then holds the results at that size and names the pipe.
+  std::optional<pipes::StandardPipe> Choose(LineResult& line);
+
+ private:
+  const CaseNames& names_;
+  const LineSettings& settings_;
+  SizingSpec spec_;
+  int diameterLine_;
+  std::vector<pipes::StandardPipe> pipes_;
+  SizedPipe scratch_;
+};
+
+/// "hydrel size": every size as a text table (or JSON) and the choice.
+/// Returns 0 when a size passes, 1 when none does, 2 when the line's entries
+/// fail (told on err).
+int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSpec& spec,
+            const LineEntries& entries, bool json, std::ostream& out, std::ostream& err);
+
+/// The batch row error of a line no size satisfies.
+inline constexpr std::string_view kNoSizeMeetsLimits = "no standard size meets the limits";
+
+}  // namespace hydrel::cli

@@ -1,0 +1,40 @@
+// The sheet's two standard-pipe windows: the pipe list of one schedule (F2 on
+// the Pipe Diameter line) and the sizing window (F3), which shows the line's
+// main results at every size of the schedule. Both are lists of the
+// program's list widget; Left and Right change the schedule; Enter takes the
+// highlighted pipe, Esc none. Each puts back the screen, the hint line and
+// the cursor exactly as it found them.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "calc/flow_sheet.h"
+#include "pipes/pipe_table.h"
+
+namespace hydrel {
+
+struct Program;
+
+/// The list of the standard pipes of the sheet's schedule (NPS, schedule and
+/// ID; DN too in Metric). The pipe whose ID is currentInsideIn starts
+/// highlighted, else the smallest.
+std::optional<pipes::StandardPipe> RunPipeList(Program& p, double currentInsideIn);
+
+/// The sizing window: the case computed at every size of the sheet's
+/// schedule from `value`, the sheet's inputs in internal (Imperial) units
+/// (the diameter line's entry is ignored).
+std::optional<pipes::StandardPipe> RunSizingWindow(
+    Program& p, FlowCaseId id, const std::array<double, kFlowMaxInputLines + 1>& value,
+    double currentInsideIn);
+
+/// The sheet line of the pipe diameter in a case.
+int PipeDiameterLine(FlowCaseId id);
+
+/// The pipe's name for the 16 columns of a line's message area: "NPS 4 Sch 40";
+/// a name that is longer writes its half or quarter as one character
+/// ("NPS 2\xAB Sch XXS").
+std::string PipeMessage(const pipes::StandardPipe& pipe);
+
+}  // namespace hydrel

@@ -1,0 +1,192 @@
+// Sizing a line from the command line and sizing a line list.
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+
+namespace hydrel {
+namespace {
+
+using testing_cli::Command;
+using testing_cli::Outcome;
+
+// 100 USGPM of water.
+const std::vector<std::string> kWater = {"volume-flow-rate=100", "specific-gravity=1",
+                                         "liquid-viscosity=1"};
+
+Outcome SizeWater(std::vector<std::string> options) {
+  std::vector<std::string> args = {"size", "liquid"};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), kWater.begin(), kWater.end());
+  return Command(args);
+}
+
+TEST(Size, ChoosesTheSmallestSizeWithinTheLimits) {
+  const Outcome forty = SizeWater({"--max-dp", "4", "--max-velocity", "10"});
+  ASSERT_EQ(forty.status, 0) << forty.err;
+  EXPECT_EQ(forty.out.substr(0, forty.out.find("1/8")),
+            "Sizing liquid in Sch 40; limits: max-dp 4 psi/100ft, max-velocity 10 ft/s\n"
+            "\n"
+            "NPS    ID      Reynolds Number     Pressure Drop  Velocity  Fails\n"
+            "       in                          psi/100ft      ft/s\n");
+  for (const char* row : {"\n2      2.067   153000  Turbulent   7.48           9.56      max-dp\n",
+                          "\n2 1/2  2.469   128088  Turbulent   3.04           6.70\n",
+                          "\n1/2    0.622   508441  Turbulent   3793.90        105.59    max-dp, "
+                          "max-velocity\n",
+                          "\n1/8    0.269   1175651  Turbulent  Outside Range  564.53    "
+                          "outside-range, max-dp, max-velocity\n"}) {
+    EXPECT_NE(forty.out.find(row), std::string::npos) << row << forty.out;
+  }
+  // Sch 40 is not defined for NPS 22 and 26 to 30: those are not rows.
+  EXPECT_EQ(forty.out.find("\n22 "), std::string::npos);
+  EXPECT_NE(forty.out.find("\n36     34.500"), std::string::npos);
+  EXPECT_EQ(forty.out.substr(forty.out.rfind("\n\n")),
+            "\n\nSmallest size meeting the limits: NPS 2 1/2 Sch 40 (ID 2.469 in)\n");
+
+  // Options and names in any order after the command.
+  const Outcome eighty = Command({"size", "--max-velocity=10", "liquid", "volume-flow-rate=100",
+                                  "specific-gravity=1", "--schedule", "sch 80", "--max-dp=4",
+                                  "liquid-viscosity=1"});
+  ASSERT_EQ(eighty.status, 0) << eighty.err;
+  EXPECT_NE(eighty.out.find("\n3      2.900   109052  Turbulent   1.35           4.86\n"),
+            std::string::npos)
+      << eighty.out;
+  EXPECT_NE(eighty.out.find("Smallest size meeting the limits: NPS 3 Sch 80 (ID 2.900 in)\n"),
+            std::string::npos);
+}
+
+TEST(Size, JsonGivesEverySizeAndTheChoice) {
+  const Outcome r = SizeWater({"--json", "--max-dp", "4", "--max-velocity", "10"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* part :
+       {"{\"case\":\"liquid\",\"unit-system\":\"imperial\",\"schedule\":\"40\","
+        "\"limits\":{\"max-dp\":4,\"max-velocity\":10},\"sizes\":[\n{\"nps\":\"1/8\",\"dn\":6,",
+        "{\"nps\":\"2 1/2\",\"dn\":65,\"inside-diameter\":2.469,\"results\":{\"reynolds-number\":",
+        "\"pressure-drop\":{\"value\":3.04040",
+        "\"velocity\":6.7011", "\"passes\":true,\"fails\":[]}",
+        "\"passes\":false,\"fails\":[\"max-dp\"]}",
+        "\n],\"chosen\":{\"nps\":\"2 1/2\",\"schedule\":\"40\",\"inside-diameter\":2.469}}\n"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+  }
+}
+
+TEST(Size, NoSizePassingIsStatusOne) {
+  const Outcome text = SizeWater({"--max-velocity", "0.01", "--schedule", "XXS"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_EQ(text.out.substr(text.out.rfind("\n\n")),
+            "\n\nNo standard size of Sch XXS meets the limits\n");
+  const Outcome json = SizeWater({"--json", "--max-velocity", "0.01"});
+  EXPECT_EQ(json.status, 1);
+  EXPECT_NE(json.out.find("],\"chosen\":null}\n"), std::string::npos);
+}
+
+TEST(Size, IsothermalLinesUseTheOutletAndFailWhenChoked) {
+  const Outcome r = Command({"size", "upstream", "--max-dp", "2", "--max-mach", "0.3",
+                             "--erosional-c", "100", "mass-flow-rate=10000", "upstream-pressure=50",
+                             "temperature=100", "molecular-weight=20", "vapour-viscosity=0.012",
+                             "compressibility=1", "specific-heat-ratio=1.3",
+                             "equivalent-length=500"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Downstream Mach Number  Pressure Drop  Outlet Velocity  Erosional "
+                       "Velocity  Fails\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\n3      3.068   choked"), std::string::npos);
+  // (64.7 - 31.0) psi abs over 500 ft; the outlet density gives the erosional velocity.
+  EXPECT_NE(r.out.find("\n3 1/2  3.548   16.29                10.3                          "
+                       "0.29                    6.74           392.26           311.38              "
+                       "max-dp, erosional-c\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Smallest size meeting the limits: NPS 5 Sch 40 (ID 5.047 in)"),
+            std::string::npos);
+}
+
+TEST(Size, RefusesWhatItCannotSize) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"size", "liquid", "pipe-diameter=2.067"},
+       "hydrel size: the size is what it finds: leave out pipe-diameter and nps (--schedule "
+       "chooses the schedule)\n"},
+      {{"size", "liquid", "nps=2"}, "hydrel size: the size is what it finds"},
+      {{"size", "liquid", "--max-mach", "0.5"},
+       "hydrel size: --max-mach applies to the isothermal cases (upstream, downstream) only\n"},
+      {{"size", "liquid", "--max-dp", "abc"}, "hydrel size: --max-dp: 'abc' is not a positive number\n"},
+      {{"size", "liquid", "--max-dp=0"}, "hydrel size: --max-dp: '0' is not a positive number\n"},
+      {{"size", "liquid", "--erosional-c", "-100"},
+       "hydrel size: --erosional-c: '-100' is not a positive number\n"},
+      {{"size", "vapour", "--max-velocity"}, "hydrel size: --max-velocity needs a value\n"},
+      {{"size", "liquid", "--schedule", "45"},
+       "hydrel size: --schedule: no schedule '45' (hydrel pipes lists them)\n"},
+      {{"size", "liquid", "--min-velocity", "5", "--max-velocity", "3"},
+       "hydrel size: --min-velocity is above --max-velocity\n"},
+      {{"size", "gas"}, "hydrel size: unknown case 'gas'"},
+      {{"size"}, "hydrel size: no case given\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    if (args.size() > 1 && args[1] == "liquid") args.insert(args.end(), kWater.begin(), kWater.end());
+    const Outcome r = Command(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, std::string(c.message).size()), c.message) << r.err;
+  }
+  // The entries are checked as calc checks them, all problems at once.
+  const Outcome entries = Command({"size", "liquid", "--max-mach", "1", "volume-flow-rate=x",
+                                   "specific-gravity=1"});
+  EXPECT_EQ(entries.status, 2);
+  EXPECT_EQ(entries.err,
+            "hydrel size: --max-mach applies to the isothermal cases (upstream, downstream) only\n"
+            "hydrel size: volume-flow-rate: 'x' is not a number\n"
+            "hydrel size: missing liquid-viscosity\n");
+}
+
+TEST(BatchSize, AddsTheChosenPipeToEveryRow) {
+  const std::string list =
+      "line-description,volume-flow-rate,specific-gravity,liquid-viscosity\n"
+      "A,100,1,1\n"
+      "B,1000,1,1\n"
+      "C,100000,1,1\n"
+      "D,x,1,1\n";
+  const Outcome r = Command({"batch", "liquid", "--size", "--max-dp", "4", "--max-velocity", "10"},
+                            list);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "line-description,volume-flow-rate,specific-gravity,liquid-viscosity,nps,schedule,"
+            "pipe-diameter,reynolds-number,regime,pressure-drop,velocity,error\n"
+            "A,100,1,1,2 1/2,40,2.469,128088,Turbulent,3.04,6.70,\n"
+            "B,1000,1,1,8,40,7.981,396254,Turbulent,0.67,6.41,\n"
+            "C,100000,1,1,,,,,,,,no standard size meets the limits\n"
+            "D,x,1,1,,,,,,,,volume-flow-rate: 'x' is not a number\n");
+  EXPECT_EQ(r.err, "hydrel batch: 2 of 4 rows failed\n");
+
+  const Outcome eighty = Command(
+      {"batch", "liquid", "--size", "--schedule=80", "--max-dp", "4", "--format", "json"},
+      "volume-flow-rate,specific-gravity,liquid-viscosity\n100,1,1\n");
+  EXPECT_EQ(eighty.status, 0) << eighty.err;
+  EXPECT_NE(eighty.out.find("{\"row\":1,\"error\":null,\"size\":{\"nps\":\"3\",\"schedule\":"
+                            "\"80\",\"inside-diameter\":2.9},\"line\":{"),
+            std::string::npos)
+      << eighty.out;
+  EXPECT_NE(eighty.out.find("\"pipe\":\"NPS 3 Sch 80\""), std::string::npos);
+}
+
+TEST(BatchSize, RefusesListsThatGiveTheDiameter) {
+  for (const char* column : {"pipe-diameter", "nps", "schedule"}) {
+    const Outcome r = Command({"batch", "liquid", "--size"},
+                              std::string("volume-flow-rate,") + column + "\n100,2\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("hydrel batch: a list to size has no column ") + column +
+                         " (the size is what --size finds)\n");
+  }
+  const Outcome limits = Command({"batch", "liquid", "--max-dp", "4"}, "volume-flow-rate\n100\n");
+  EXPECT_EQ(limits.status, 2);
+  EXPECT_EQ(limits.err, "hydrel batch: --schedule and the limits go with --size\n");
+  const Outcome mach = Command({"batch", "liquid", "--size", "--max-mach", "1"}, "");
+  EXPECT_EQ(mach.status, 2);
+}
+
+}  // namespace
+}  // namespace hydrel

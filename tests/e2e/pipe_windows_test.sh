@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The sheet's standard-pipe keys in a real terminal: F2 on Pipe Diameter
+# lists the pipes and takes NPS 4 Sch 40; F3 lists the line at every size and
+# takes one; Esc in either window leaves the screen exactly as it was.
+set -euo pipefail
+source "$(dirname "$0")/tmux_lib.sh" "$1" pipes
+
+# Rows 1 to 24 with their colours (the clock on row 25 runs on).
+work_area() { tmx capture-pane -p -e -t main | sed -n '1,24p'; }
+
+start_program
+pass_title
+
+open_liquid_sheet
+# Every input but the diameter, then back down to the diameter line.
+keys Down 1 0 0 Enter Enter 1 Enter 1 Enter Down Down
+sleep 0.3
+before=$(work_area)
+
+keys F2
+wait_for "NPS 1/8    Sch 40    0.269 in"
+wait_for "[Arrow] keys: size and schedule"
+keys Escape
+wait_gone "NPS 1/8    Sch 40"
+sleep 0.3
+[[ "$(work_area)" == "$before" ]] || fail "the screen changed after Esc in the pipe list"
+
+keys F2
+wait_for "NPS 1/8    Sch 40"
+for _ in $(seq 12); do keys Down; done
+keys Enter
+wait_for re:'Pipe Diameter .*\.\.\.\.  4\.026 +NPS 4 Sch 40'
+wait_for "78552  Turbulent"
+wait_for re:'Pressure Drop .*\.\.\.\.  0\.27 '
+wait_for "$HINT_AT_REST"
+
+# The cursor is on Specific Gravity now; F3 works from any line.
+sleep 0.3
+before=$(work_area)
+keys F3
+wait_for "NPS 2 1/2   2.469 in           3.04 psi/100ft         6.70 ft/s"
+keys Escape
+wait_gone "NPS 2 1/2   2.469 in"
+sleep 0.3
+[[ "$(work_area)" == "$before" ]] || fail "the screen changed after Esc in the sizing window"
+
+# The window opens on the line's own size, NPS 4: three up is NPS 2 1/2.
+keys F3
+wait_for "NPS 1/8     0.269 in"
+keys Up Up Up Enter
+wait_for re:'Pipe Diameter .*\.\.\.\.  2\.469 +NPS 2 1/2 Sch 40'
+wait_for re:'Pressure Drop .*\.\.\.\.  3\.04 '
+wait_for re:'Velocity .*\.\.\.\.  6\.70 '
+echo "PASS"
