@@ -163,9 +163,6 @@ class Console {
     screen_.CursorShape(firstLine, lastLine);
   }
 
-  // The screen's cells, for the display and for reading back in tests.
-  const ScreenBuffer& Buffer() const { return screen_; }
-
   // Sees every screen service as it is called (the headless console counts
   // them, the soak run checks them); a console without one draws at full
   // speed.
