@@ -37,6 +37,7 @@ bench:
 	$(call configure,build-bench,-DCMAKE_BUILD_TYPE=Release -DHYDREL_BENCH=ON)
 	$(CMAKE) --build build-bench -j$(JOBS)
 	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+	@echo "== bench/idle_wakeups.sh"; bash bench/idle_wakeups.sh build-bench/hydrel || test $$? -eq 77
 
 # Coverage-guided fuzzing with clang and libFuzzer: SECONDS per target.
 SECONDS ?= 60

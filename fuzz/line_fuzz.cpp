@@ -4,12 +4,14 @@
 // checks, so every line that computes is one a user could have typed. What
 // must hold: a computed line's result cells, its report block and its JSON
 // object never spell "nan" or "inf" (the JSON would not even be valid), and
-// the JSON is valid UTF-8 whatever bytes the description holds.
+// the JSON is valid UTF-8 whatever bytes the description holds; and each
+// number is decided alike by the one-pass check and the step-by-step one.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line > 1 && in.ConsumeIntegralInRange<int>(0, 15) == 0) continue;  // left out
     texts[line] = PickEntry(in, line == 1);
     entries[line] = texts[line];
+  }
+
+  // The one-pass road of every number decides as the step-by-step one.
+  const cli::LineRules rules = cli::MakeLineRules(names, settings);
+  for (int line = 2; line <= names.layout->inputLines; ++line) {
+    std::string_view typed = entries[line] ? std::string_view(texts[line]) : std::string_view();
+    while (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t')) typed.remove_prefix(1);
+    while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t')) typed.remove_suffix(1);
+    if (typed.empty()) continue;
+    std::string keptFast, keptSlow;
+    double fast = 0, slow = 0;
+    const double atmosphere = settings.constants.DisplayValue[hydrel::kAtmosphericPressure];
+    const auto a = hydrel::CheckTypedNumber(rules.line[line], typed, atmosphere, keptFast, fast, true);
+    const auto b = hydrel::CheckTypedNumber(rules.line[line], typed, atmosphere, keptSlow, slow, false);
+    Require(a == b && keptFast == keptSlow && std::memcmp(&fast, &slow, sizeof fast) == 0,
+            "a number is decided alike in one pass and step by step", typed);
   }
 
   cli::LineResult result;

@@ -17,8 +17,11 @@
 namespace hydrel::cli {
 namespace {
 
-// The input is shared out in ranges of whole records of about this size.
-constexpr std::size_t kRangeBytes = std::size_t{256} << 10;
+// The input is shared out in ranges of whole records of about this size; a
+// JSON row is some 30 times its CSV record, so its ranges are smaller, and
+// the outputs in the making stay within some tens of MB either way.
+constexpr std::size_t kCsvRangeBytes = std::size_t{256} << 10;
+constexpr std::size_t kJsonRangeBytes = std::size_t{16} << 10;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -521,6 +524,7 @@ int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format,
   std::optional<RangePool> pool;
   if (workers > 1) pool.emplace(workers, tables, format, keep);
   const std::size_t window = workers > 1 ? 2 * static_cast<std::size_t>(workers) : 1;
+  const std::size_t rangeBytes = format == BatchFormat::Json ? kJsonRangeBytes : kCsvRangeBytes;
   BatchSummary s;
   long rowsGiven = 0;
   bool more = true;
@@ -533,7 +537,7 @@ int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format,
         r = std::move(spare.back());
         spare.pop_back();
       }
-      if (!input.NextRange(r->input, r->tooLong, kRangeBytes)) {
+      if (!input.NextRange(r->input, r->tooLong, rangeBytes)) {
         more = false;
         spare.push_back(std::move(r));
         break;

@@ -112,10 +112,10 @@ bool CsvRangeRecords::Next(std::vector<std::string_view>& fields, CsvRecordInfo&
 CsvInput::CsvInput(std::istream& in, std::size_t maxRecordBytes)
     : in_(in), maxRecordBytes_(maxRecordBytes) {}
 
-bool CsvInput::ReadInto(std::string& text, std::size_t atLeast) {
+bool CsvInput::ReadInto(std::string& text, std::size_t atLeast, bool exactly) {
   if (eof_) return false;
   const std::size_t size = text.size();
-  const std::size_t want = std::max(atLeast, kReadSize);
+  const std::size_t want = exactly ? std::max<std::size_t>(atLeast, 1) : std::max(atLeast, kReadSize);
   text.resize(size + want);
   in_.read(text.data() + size, static_cast<std::streamsize>(want));
   const auto got = static_cast<std::size_t>(in_.gcount());
@@ -213,7 +213,7 @@ bool CsvInput::NextRange(std::string& bytes, bool& tooLong, std::size_t target) 
   bytes.assign(pending_, front_);
   pending_.clear();
   front_ = 0;
-  while (bytes.size() < target && ReadInto(bytes, target - bytes.size())) {
+  while (bytes.size() < target && ReadInto(bytes, target - bytes.size(), true)) {
   }
   for (;;) {
     const char* begin = bytes.data();

@@ -80,9 +80,10 @@ class CsvInput {
   bool ReadFailed() const { return failed_; }
 
  private:
-  // Reads at least `atLeast` bytes more (unless the input ends first) to the
-  // end of text; false when nothing more came.
-  bool ReadInto(std::string& text, std::size_t atLeast);
+  // Reads at least `atLeast` bytes more (unless the input ends first; no
+  // more than that when `exactly`) to the end of text; false when nothing
+  // more came.
+  bool ReadInto(std::string& text, std::size_t atLeast, bool exactly = false);
   // Reads more input behind what is pending.
   bool ReadMore(std::size_t atLeast);
   // Skips a byte-order mark at the start and empty lines; false when

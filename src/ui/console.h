@@ -1,18 +1,20 @@
 // The console: an 80 x 25 text screen of PC code-page cells, the keyboard in
 // PC key codes, an optional mouse in driver pixels, the clock and the speaker.
-// Widgets and screens draw and read only through this interface; the
-// terminal and the headless test console implement it.
+// Widgets and screens draw and read only through this interface. The screen
+// is one buffer held here for every console; the keyboard, the mouse, the
+// clock, the sound, the display facts and the flush to the display are what
+// a console implements (the terminal, and the headless test console).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace hydrel {
+#include "ui/screen_buffer.h"
 
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenCols = 80;
+namespace hydrel {
 
 // PC scan codes of the extended keys the program uses. A key without a
 // character code reaches the program as two bytes: 0, then the scan code.
@@ -51,6 +53,14 @@ struct Note {
 inline constexpr int kDisplayMonochrome = 1;
 inline constexpr int kDisplayVgaColour = 7;
 
+// One screen service as a console's screen watch sees it: the service's name,
+// the cells it covers (a text: its row and columns) and the text written.
+struct ScreenCall {
+  const char* service;
+  int top, left, bottom, right;
+  std::string_view text;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -58,39 +68,107 @@ class Console {
   // ---- Screen. Rows and columns are 1-based; text is in the PC code page.
   // attr 255 keeps the attribute already in each cell. Writes are clipped to
   // the screen and never move the cursor.
-  virtual void PrintAt(std::string_view text, int row, int col, int attr) = 0;
+  void PrintAt(std::string_view text, int row, int col, int attr) {
+    Watch("PrintAt", row, col, row, col + static_cast<int>(text.size()) - 1, text);
+    screen_.PrintAt(text, row, col, attr);
+  }
   // Writes at the cursor; the cursor does not move.
-  virtual void PrintAtCursor(std::string_view text, int attr) = 0;
-  virtual std::string ReadScreen(int row, int col, int length) const = 0;
-  virtual int CellAttr(int row, int col) const = 0;
-  virtual char CellChar(int row, int col) const = 0;
+  void PrintAtCursor(std::string_view text, int attr) {
+    const int row = screen_.CursorRow(), col = screen_.CursorCol();
+    Watch("PrintAtCursor", row, col, row, col + static_cast<int>(text.size()) - 1, text);
+    screen_.PrintAt(text, row, col, attr);
+  }
+  std::string ReadScreen(int row, int col, int length) const {
+    Watch("ReadScreen", row, col, row, col + length - 1);
+    return screen_.ReadScreen(row, col, length);
+  }
+  int CellAttr(int row, int col) const {
+    Watch("CellAttr", row, col, row, col);
+    return screen_.CellAttr(row, col);
+  }
+  char CellChar(int row, int col) const {
+    Watch("CellChar", row, col, row, col);
+    return screen_.CellChar(row, col);
+  }
   // Blanks the rectangle (inclusive) in attr.
-  virtual void ClearRect(int top, int left, int bottom, int right, int attr) = 0;
+  void ClearRect(int top, int left, int bottom, int right, int attr) {
+    Watch("ClearRect", top, left, bottom, right);
+    screen_.ClearRect(top, left, bottom, right, attr);
+  }
   // Sets the attribute of every cell of the rectangle, characters unchanged.
-  virtual void PaintRect(int top, int left, int bottom, int right, int attr) = 0;
+  void PaintRect(int top, int left, int bottom, int right, int attr) {
+    Watch("PaintRect", top, left, bottom, right);
+    screen_.PaintRect(top, left, bottom, right, attr);
+  }
   // style 1 single, 2 double, 3 double horizontal / single vertical, 4 single
   // horizontal / double vertical; any other value draws with that character.
-  virtual void DrawBox(int top, int left, int bottom, int right, int style, int attr) = 0;
+  void DrawBox(int top, int left, int bottom, int right, int style, int attr) {
+    Watch("DrawBox", top, left, bottom, right);
+    screen_.DrawBox(top, left, bottom, right, style, attr);
+  }
   // Cells as 16-bit words (character in the low byte, attribute in the high
   // byte), row by row. Cells outside the screen are skipped on restore and
   // saved as blanks in attribute 7.
-  virtual std::vector<std::uint16_t> SaveRect(int top, int left, int bottom, int right) const = 0;
-  virtual void RestoreRect(int top, int left, int bottom, int right,
-                           const std::vector<std::uint16_t>& cells) = 0;
+  std::vector<std::uint16_t> SaveRect(int top, int left, int bottom, int right) const {
+    Watch("SaveRect", top, left, bottom, right);
+    return screen_.SaveRect(top, left, bottom, right);
+  }
+  void RestoreRect(int top, int left, int bottom, int right,
+                   const std::vector<std::uint16_t>& cells) {
+    Watch("RestoreRect", top, left, bottom, right);
+    screen_.RestoreRect(top, left, bottom, right, cells);
+  }
   // Current text colour (for ClearScreen and QueryColours): fg 0..31 (16..31
   // blink), bg 0..7.
-  virtual void SetColour(int fg, int bg) = 0;
-  virtual int CurrentAttr() const = 0;
-  virtual void ClearScreen() = 0;  // in the current colour, cursor to (1, 1)
+  void SetColour(int fg, int bg) {
+    Watch("SetColour");
+    screen_.SetColour(fg, bg);
+  }
+  int CurrentAttr() const {
+    Watch("CurrentAttr");
+    return screen_.CurrentAttr();
+  }
+  void ClearScreen() {  // in the current colour, cursor to (1, 1)
+    Watch("ClearScreen", 1, 1, kScreenRows, kScreenCols);
+    screen_.ClearScreen();
+  }
 
   // ---- Cursor.
-  virtual void SetCursor(int row, int col) = 0;
-  virtual int CursorRow() const = 0;
-  virtual int CursorCol() const = 0;
-  virtual void ShowCursor(bool visible) = 0;
-  virtual bool CursorVisible() const = 0;
-  virtual void SetCursorShape(int firstLine, int lastLine) = 0;
-  virtual void CursorShape(int& firstLine, int& lastLine) const = 0;
+  void SetCursor(int row, int col) {
+    Watch("SetCursor");
+    screen_.SetCursor(row, col);
+  }
+  int CursorRow() const {
+    Watch("CursorRow");
+    return screen_.CursorRow();
+  }
+  int CursorCol() const {
+    Watch("CursorCol");
+    return screen_.CursorCol();
+  }
+  void ShowCursor(bool visible) {
+    Watch("ShowCursor");
+    screen_.ShowCursor(visible);
+  }
+  bool CursorVisible() const {
+    Watch("CursorVisible");
+    return screen_.CursorVisible();
+  }
+  void SetCursorShape(int firstLine, int lastLine) {
+    Watch("SetCursorShape");
+    screen_.SetCursorShape(firstLine, lastLine);
+  }
+  void CursorShape(int& firstLine, int& lastLine) const {
+    Watch("CursorShape");
+    screen_.CursorShape(firstLine, lastLine);
+  }
+
+  // Sees every screen service as it is called (the headless console counts
+  // them, the soak run checks them); a console without one draws at full
+  // speed.
+  using ScreenWatch = std::function<void(const ScreenCall&)>;
+  void SetScreenWatch(ScreenWatch watch) { watch_ = std::move(watch); }
+  const ScreenWatch& GetScreenWatch() const { return watch_; }
 
   // ---- Display facts.
   virtual int DisplayType() const = 0;  // 1 without colour, 7 with colour
@@ -129,12 +207,27 @@ class Console {
   virtual std::uint32_t Ticks() = 0;   // 18.2 per second since midnight
   virtual double TimeOfDay() = 0;      // seconds since midnight
   virtual void Today(int& year, int& month, int& day) = 0;
+  // The calling loop has work to do by this time of day (seconds since
+  // midnight) even if no input comes, such as the clock's next redraw: an
+  // idle wait for input ends by then. The latest call counts.
+  virtual void WakeAt(double timeOfDay) = 0;
   // Plays the notes in the foreground (returns when done).
   virtual void Play(const std::vector<Note>& notes) = 0;
 
   // Pushes what was drawn to the display now (the terminal also does this
   // by itself whenever the program waits for input).
   virtual void Flush() = 0;
+
+ protected:
+  ScreenBuffer screen_;
+
+ private:
+  void Watch(const char* service, int top = 0, int left = 0, int bottom = 0, int right = 0,
+             std::string_view text = {}) const {
+    if (watch_) watch_(ScreenCall{service, top, left, bottom, right, text});
+  }
+
+  ScreenWatch watch_;
 };
 
 }  // namespace hydrel

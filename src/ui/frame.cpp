@@ -100,7 +100,10 @@ void ScreenFrame::UpdateClock(float& stamp) {
   if (!std::isfinite(now) || now < 0.0) return;
   const double last = static_cast<double>(stamp);
   // now below the stamp: the time of day has wrapped past midnight.
-  if (!(last + 1.0 < now || now < last)) return;
+  if (!(last + 1.0 < now || now < last)) {
+    con_.WakeAt(last + 1.0);  // the next redraw: an idle console sleeps until then
+    return;
+  }
 
   // The stamp is kept at or below now, so that the float's rounding can never
   // make the next call look like a wrap.
@@ -120,6 +123,7 @@ void ScreenFrame::UpdateClock(float& stamp) {
   con_.MouseHide();
   con_.PrintAt(text, kStatusRow, kClockCol, kStatusAttr);
   con_.MouseShow();
+  con_.WakeAt(static_cast<double>(next) + 1.0);
 }
 
 }  // namespace hydrel

@@ -1,7 +1,7 @@
-// The virtual screen both consoles draw on: 80 x 25 cells of {code-page byte,
-// attribute}, the cursor and the current colour. Every write and rectangle
-// service is clipped to the screen, so nothing can save, restore or paint
-// outside it. Internal to the console layer.
+// The screen every console holds and the widgets draw on: 80 x 25 cells of
+// {code-page byte, attribute}, the cursor and the current colour. Every write
+// and rectangle service is clipped to the screen, so nothing can save,
+// restore or paint outside it.
 #pragma once
 
 #include <array>
@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/console.h"
-
 namespace hydrel {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
 
 struct Cell {
   std::uint8_t ch = ' ';

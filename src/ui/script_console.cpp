@@ -47,14 +47,14 @@ struct QueuedStep {
 }  // namespace
 
 struct ScriptConsole::Impl {
-  explicit Impl(ScriptOptions o) : options(std::move(o)) {
+  Impl(ScriptOptions o, ScreenBuffer& buffer) : options(std::move(o)), screen(buffer) {
     screen.SetCursorShape(options.colour ? 6 : 12, options.colour ? 7 : 13);
     startUs = static_cast<std::int64_t>(std::llround(options.startTime * 1e6));
     startUs = ((startUs % kDayUs) + kDayUs) % kDayUs;
   }
 
   ScriptOptions options;
-  ScreenBuffer screen;
+  ScreenBuffer& screen;  // the console's own
   AltEmulation keys;
   std::deque<QueuedStep> steps;
   int burst = 0;  // 0 outside a burst, else the steps queued in it so far
@@ -195,7 +195,10 @@ struct ScriptConsole::Impl {
 };
 
 ScriptConsole::ScriptConsole(ScriptOptions options)
-    : impl_(std::make_unique<Impl>(std::move(options))) {}
+    : impl_(std::make_unique<Impl>(std::move(options), screen_)) {
+  // Every screen service counts as a console call made without input.
+  SetScreenWatch([impl = impl_.get()](const ScreenCall&) { impl->Count(); });
+}
 ScriptConsole::~ScriptConsole() = default;
 
 // ---- Script.
@@ -269,92 +272,6 @@ std::string ScriptConsole::Screen() const {
     out += '\n';
   }
   return out;
-}
-
-// ---- Screen.
-void ScriptConsole::PrintAt(std::string_view text, int row, int col, int attr) {
-  impl_->Count();
-  impl_->screen.PrintAt(text, row, col, attr);
-}
-void ScriptConsole::PrintAtCursor(std::string_view text, int attr) {
-  impl_->Count();
-  impl_->screen.PrintAt(text, impl_->screen.CursorRow(), impl_->screen.CursorCol(), attr);
-}
-std::string ScriptConsole::ReadScreen(int row, int col, int length) const {
-  impl_->Count();
-  return impl_->screen.ReadScreen(row, col, length);
-}
-int ScriptConsole::CellAttr(int row, int col) const {
-  impl_->Count();
-  return impl_->screen.CellAttr(row, col);
-}
-char ScriptConsole::CellChar(int row, int col) const {
-  impl_->Count();
-  return impl_->screen.CellChar(row, col);
-}
-void ScriptConsole::ClearRect(int top, int left, int bottom, int right, int attr) {
-  impl_->Count();
-  impl_->screen.ClearRect(top, left, bottom, right, attr);
-}
-void ScriptConsole::PaintRect(int top, int left, int bottom, int right, int attr) {
-  impl_->Count();
-  impl_->screen.PaintRect(top, left, bottom, right, attr);
-}
-void ScriptConsole::DrawBox(int top, int left, int bottom, int right, int style, int attr) {
-  impl_->Count();
-  impl_->screen.DrawBox(top, left, bottom, right, style, attr);
-}
-std::vector<std::uint16_t> ScriptConsole::SaveRect(int top, int left, int bottom,
-                                                   int right) const {
-  impl_->Count();
-  return impl_->screen.SaveRect(top, left, bottom, right);
-}
-void ScriptConsole::RestoreRect(int top, int left, int bottom, int right,
-                                const std::vector<std::uint16_t>& cells) {
-  impl_->Count();
-  impl_->screen.RestoreRect(top, left, bottom, right, cells);
-}
-void ScriptConsole::SetColour(int fg, int bg) {
-  impl_->Count();
-  impl_->screen.SetColour(fg, bg);
-}
-int ScriptConsole::CurrentAttr() const {
-  impl_->Count();
-  return impl_->screen.CurrentAttr();
-}
-void ScriptConsole::ClearScreen() {
-  impl_->Count();
-  impl_->screen.ClearScreen();
-}
-
-// ---- Cursor.
-void ScriptConsole::SetCursor(int row, int col) {
-  impl_->Count();
-  impl_->screen.SetCursor(row, col);
-}
-int ScriptConsole::CursorRow() const {
-  impl_->Count();
-  return impl_->screen.CursorRow();
-}
-int ScriptConsole::CursorCol() const {
-  impl_->Count();
-  return impl_->screen.CursorCol();
-}
-void ScriptConsole::ShowCursor(bool visible) {
-  impl_->Count();
-  impl_->screen.ShowCursor(visible);
-}
-bool ScriptConsole::CursorVisible() const {
-  impl_->Count();
-  return impl_->screen.CursorVisible();
-}
-void ScriptConsole::SetCursorShape(int firstLine, int lastLine) {
-  impl_->Count();
-  impl_->screen.SetCursorShape(firstLine, lastLine);
-}
-void ScriptConsole::CursorShape(int& firstLine, int& lastLine) const {
-  impl_->Count();
-  impl_->screen.CursorShape(firstLine, lastLine);
 }
 
 // ---- Display facts.
@@ -508,6 +425,8 @@ void ScriptConsole::Today(int& year, int& month, int& day) {
   month = static_cast<int>(static_cast<unsigned>(today.month()));
   day = static_cast<int>(static_cast<unsigned>(today.day()));
 }
+// The virtual clock moves by itself while the program polls: nothing to wait for.
+void ScriptConsole::WakeAt(double) { impl_->Count(); }
 void ScriptConsole::Play(const std::vector<Note>& notes) {
   impl_->Count();
   std::int64_t total = 0;

@@ -1,4 +1,6 @@
-// The headless console for tests: no terminal at all. A test queues keys, Alt
+// The headless console for tests: no terminal at all. It is built into a
+// library of its own (hydrel_script_console) that the tests, the soak run and
+// the fuzz targets link, never the program. A test queues keys, Alt
 // presses and releases, mouse events and pauses; the program reads them one
 // step at a time as it polls, on a virtual clock that advances by itself while
 // the program waits, so tests never sleep. The screen is read back as rows of
@@ -134,27 +136,6 @@ class ScriptConsole : public Console {
   std::string Screen() const;                           // the 25 rows, each ended by '\n'
 
   // ---- Console.
-  void PrintAt(std::string_view text, int row, int col, int attr) override;
-  void PrintAtCursor(std::string_view text, int attr) override;
-  std::string ReadScreen(int row, int col, int length) const override;
-  int CellAttr(int row, int col) const override;
-  char CellChar(int row, int col) const override;
-  void ClearRect(int top, int left, int bottom, int right, int attr) override;
-  void PaintRect(int top, int left, int bottom, int right, int attr) override;
-  void DrawBox(int top, int left, int bottom, int right, int style, int attr) override;
-  std::vector<std::uint16_t> SaveRect(int top, int left, int bottom, int right) const override;
-  void RestoreRect(int top, int left, int bottom, int right,
-                   const std::vector<std::uint16_t>& cells) override;
-  void SetColour(int fg, int bg) override;
-  int CurrentAttr() const override;
-  void ClearScreen() override;
-  void SetCursor(int row, int col) override;
-  int CursorRow() const override;
-  int CursorCol() const override;
-  void ShowCursor(bool visible) override;
-  bool CursorVisible() const override;
-  void SetCursorShape(int firstLine, int lastLine) override;
-  void CursorShape(int& firstLine, int& lastLine) const override;
   int DisplayType() const override;
   int ScreenRows() const override;
   int SystemVersion() const override;
@@ -176,6 +157,7 @@ class ScriptConsole : public Console {
   std::uint32_t Ticks() override;
   double TimeOfDay() override;
   void Today(int& year, int& month, int& day) override;
+  void WakeAt(double timeOfDay) override;
   void Play(const std::vector<Note>& notes) override;
   void Flush() override;
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -31,7 +32,9 @@ namespace {
 
 using Micros = std::int64_t;
 
-constexpr int kQuantumMs = 10;          // longest idle wait of one ReadKeyNow
+constexpr Micros kQuantum = 10'000;     // idle wait while time alone drives the program
+constexpr Micros kMaxIdleWait = 1'000'000;  // longest idle wait with nothing else due
+constexpr Micros kWakeMargin = 200;     // a deadline is passed, not met, when the wait ends
 constexpr Micros kFrameInterval = 16'000;  // at most ~60 frames a second while keys stream in
 constexpr Micros kProbeTimeout = 500'000;  // waiting for the terminal's answers at start
 constexpr int kLoopThreshold = 3;       // repeated queries that count as a wait loop
@@ -96,7 +99,9 @@ struct TerminalConsole::Impl {
   termios raw{};
   std::string commandLine;
 
-  ScreenBuffer screen;
+  explicit Impl(ScreenBuffer& buffer) : screen(buffer) {}
+
+  ScreenBuffer& screen;  // the console's own
   TerminalRenderer renderer;
   InputDecoder decoder;
   AltEmulation keys;
@@ -131,6 +136,7 @@ struct TerminalConsole::Impl {
   std::uint64_t bytesWritten = 0;
   Micros lastFrame = 0;
   Micros lastPump = -1'000'000;
+  Micros wakeAt = -1;  // the caller's next deadline (monotonic), or -1
   std::uint64_t frameVersion = 0;
   CursorView frameCursor;
   int keyLoop = 0, mouseLoop = 0;
@@ -410,27 +416,32 @@ struct TerminalConsole::Impl {
     for (const InputEvent& e : events) HandleEvent(e);
   }
 
-  // Waits up to timeoutMs (-1: without limit) for input or a wake-up, then
-  // takes in everything that has arrived. Returns whether anything did.
-  bool Pump(int timeoutMs) {
+  // Waits up to timeout microseconds (-1: without limit) for input or a
+  // wake-up, then takes in everything that has arrived. Returns whether
+  // anything did.
+  bool Pump(Micros timeout) {
     // A look without waiting right after the last one finds nothing new: the
     // queries a poll loop makes after each ReadKeyNow cost no system call.
-    if (timeoutMs == 0 && decoder.Deadline() < 0 && MonotonicNow() - lastPump < kFreshInput)
+    if (timeout == 0 && decoder.Deadline() < 0 && MonotonicNow() - lastPump < kFreshInput)
       return false;
+    Micros end = timeout < 0 ? -1 : MonotonicNow() + timeout;
     bool any = false;
     for (;;) {
       Micros now = MonotonicNow();
+      Micros until = end;
       Micros escDeadline = decoder.Deadline();
-      int wait = timeoutMs;
-      if (escDeadline >= 0) {
-        int left = static_cast<int>(std::max<Micros>(0, (escDeadline - now + 999) / 1000));
-        wait = wait < 0 ? left : std::min(wait, left);
+      if (escDeadline >= 0) until = until < 0 ? escDeadline : std::min(until, escDeadline);
+      timespec ts{};
+      if (until >= 0) {
+        Micros left = std::max<Micros>(0, until - now);
+        ts.tv_sec = static_cast<time_t>(left / 1'000'000);
+        ts.tv_nsec = static_cast<long>(left % 1'000'000) * 1000;
       }
       pollfd fds[2] = {{in, POLLIN, 0}, {wake[0], POLLIN, 0}};
-      int r = ::poll(fds, 2, wait);
+      int r = ::ppoll(fds, 2, until < 0 ? nullptr : &ts, nullptr);
       if (r < 0) {
         if (errno == EINTR) {
-          timeoutMs = 0;  // a signal: look again without waiting
+          end = MonotonicNow();  // a signal: look again without waiting
           continue;
         }
         return any;
@@ -438,33 +449,44 @@ struct TerminalConsole::Impl {
       if ((fds[1].revents & POLLIN) && Wakeups()) {
         // The input was read (and dropped) there: look again before reading,
         // or the read would wait for a key.
-        timeoutMs = 0;
+        end = MonotonicNow();
         continue;
       }
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         ReadInput();
         any = true;
-        timeoutMs = 0;  // drain what else has arrived, without waiting
+        end = MonotonicNow();  // drain what else has arrived, without waiting
         continue;
       }
       events.clear();
       decoder.Expire(MonotonicNow(), events);
       for (const InputEvent& e : events) HandleEvent(e);
       if (!events.empty()) any = true;
-      if (r == 0 || timeoutMs == 0 || any) {
+      if (r == 0 || (end >= 0 && MonotonicNow() >= end) || any) {
         lastPump = MonotonicNow();
         return any;
       }
     }
   }
 
-  // The wait of an idle poll: one quantum, or less up to the next deadline.
-  int IdleWaitMs() const {
-    Micros deadline = keys.NextDeadline();
-    if (deadline < 0) return kQuantumMs;
-    Micros left = deadline - MonotonicNow();
-    if (left <= 0) return 0;
-    return static_cast<int>(std::min<Micros>(kQuantumMs, (left + 999) / 1000));
+  // When an idle poll must return without input: the next deadline of the
+  // key queue or of the caller's loop (the clock), within one second; every
+  // quantum while the only way to see Alt is to ask the keyboard (the Linux
+  // console), or while a mouse button is held (held arrows repeat by time).
+  Micros IdleWait() {
+    const Micros now = MonotonicNow();
+    Micros until = now + kMaxIdleWait;
+    if (altSource == AltSource::LinuxShift || buttons != 0) until = now + kQuantum;
+    const Micros keyDeadline = keys.NextDeadline();
+    if (keyDeadline >= 0) until = std::min(until, keyDeadline);
+    if (wakeAt >= 0) {
+      if (wakeAt <= now) {
+        wakeAt = -1;  // reached: the loop asks again if it needs another
+        return 0;
+      }
+      until = std::min(until, wakeAt);
+    }
+    return std::max<Micros>(0, until - now);
   }
 
   // ---- Start-up.
@@ -491,14 +513,15 @@ struct TerminalConsole::Impl {
     while (!probeAnswered) {
       Micros left = end - MonotonicNow();
       if (left <= 0) break;
-      Pump(static_cast<int>((left + 999) / 1000));
+      Pump(left);
     }
   }
 
   bool ReadyForKeys() { return !tooSmall; }
 };
 
-TerminalConsole::TerminalConsole(std::string commandLine) : impl_(std::make_unique<Impl>()) {
+TerminalConsole::TerminalConsole(std::string commandLine)
+    : impl_(std::make_unique<Impl>(screen_)) {
   Impl& m = *impl_;
   if (!::isatty(m.in) || !::isatty(m.out))
     throw std::runtime_error("standard input and output are not a terminal");
@@ -583,52 +606,6 @@ TerminalConsole::~TerminalConsole() {
 
 std::uint64_t TerminalConsole::BytesWritten() const { return impl_->bytesWritten; }
 
-// ---- Screen.
-void TerminalConsole::PrintAt(std::string_view text, int row, int col, int attr) {
-  impl_->screen.PrintAt(text, row, col, attr);
-}
-void TerminalConsole::PrintAtCursor(std::string_view text, int attr) {
-  impl_->screen.PrintAt(text, impl_->screen.CursorRow(), impl_->screen.CursorCol(), attr);
-}
-std::string TerminalConsole::ReadScreen(int row, int col, int length) const {
-  return impl_->screen.ReadScreen(row, col, length);
-}
-int TerminalConsole::CellAttr(int row, int col) const { return impl_->screen.CellAttr(row, col); }
-char TerminalConsole::CellChar(int row, int col) const { return impl_->screen.CellChar(row, col); }
-void TerminalConsole::ClearRect(int top, int left, int bottom, int right, int attr) {
-  impl_->screen.ClearRect(top, left, bottom, right, attr);
-}
-void TerminalConsole::PaintRect(int top, int left, int bottom, int right, int attr) {
-  impl_->screen.PaintRect(top, left, bottom, right, attr);
-}
-void TerminalConsole::DrawBox(int top, int left, int bottom, int right, int style, int attr) {
-  impl_->screen.DrawBox(top, left, bottom, right, style, attr);
-}
-std::vector<std::uint16_t> TerminalConsole::SaveRect(int top, int left, int bottom,
-                                                     int right) const {
-  return impl_->screen.SaveRect(top, left, bottom, right);
-}
-void TerminalConsole::RestoreRect(int top, int left, int bottom, int right,
-                                  const std::vector<std::uint16_t>& cells) {
-  impl_->screen.RestoreRect(top, left, bottom, right, cells);
-}
-void TerminalConsole::SetColour(int fg, int bg) { impl_->screen.SetColour(fg, bg); }
-int TerminalConsole::CurrentAttr() const { return impl_->screen.CurrentAttr(); }
-void TerminalConsole::ClearScreen() { impl_->screen.ClearScreen(); }
-
-// ---- Cursor.
-void TerminalConsole::SetCursor(int row, int col) { impl_->screen.SetCursor(row, col); }
-int TerminalConsole::CursorRow() const { return impl_->screen.CursorRow(); }
-int TerminalConsole::CursorCol() const { return impl_->screen.CursorCol(); }
-void TerminalConsole::ShowCursor(bool visible) { impl_->screen.ShowCursor(visible); }
-bool TerminalConsole::CursorVisible() const { return impl_->screen.CursorVisible(); }
-void TerminalConsole::SetCursorShape(int firstLine, int lastLine) {
-  impl_->screen.SetCursorShape(firstLine, lastLine);
-}
-void TerminalConsole::CursorShape(int& firstLine, int& lastLine) const {
-  impl_->screen.CursorShape(firstLine, lastLine);
-}
-
 // ---- Display facts.
 int TerminalConsole::DisplayType() const {
   return impl_->colour ? kDisplayVgaColour : kDisplayMonochrome;
@@ -652,7 +629,7 @@ std::string TerminalConsole::ReadKeyNow() {
   // Nothing to give: draw, then wait a little for input.
   bool quiet = !m.keys.Active() && m.keys.Empty();
   m.Frame(true);
-  m.Pump(m.IdleWaitMs());
+  m.Pump(m.IdleWait());
   if (quiet && m.ReadyForKeys()) return m.keys.Poll(MonotonicNow());
   return {};
 }
@@ -670,7 +647,7 @@ int TerminalConsole::WaitKey() {
       if (!key.empty()) return static_cast<std::uint8_t>(key[0]);
     }
     m.Frame(true);
-    m.Pump(m.ReadyForKeys() && m.keys.Active() ? m.IdleWaitMs() : -1);
+    m.Pump(m.ReadyForKeys() && m.keys.Active() ? m.IdleWait() : -1);
   }
 }
 
@@ -682,7 +659,7 @@ int TerminalConsole::KeysWaiting() {
     // Called again and again with nothing there: a wait loop. Wait here
     // rather than let it spin.
     m.Frame(true);
-    m.Pump(kQuantumMs);
+    m.Pump(m.IdleWait());
     n = m.ReadyForKeys() ? m.keys.KeysWaiting() : 0;
   }
   return n;
@@ -728,7 +705,7 @@ void TerminalConsole::MouseState(int& x, int& y, int& buttons) {
   if (m.buttons != 0 && ++m.mouseLoop >= kLoopThreshold) {
     // Waiting for a release in a loop: wait here rather than spin.
     m.Frame(true);
-    m.Pump(kQuantumMs);
+    m.Pump(m.IdleWait());
   }
   x = m.mouse.x;
   y = m.mouse.y;
@@ -786,6 +763,16 @@ std::uint32_t TerminalConsole::Ticks() {
 }
 double TerminalConsole::TimeOfDay() { return static_cast<double>(LocalMicros()) / 1e6; }
 void TerminalConsole::Today(int& year, int& month, int& day) { LocalMicros(&year, &month, &day); }
+
+void TerminalConsole::WakeAt(double timeOfDay) {
+  Impl& m = *impl_;
+  if (!std::isfinite(timeOfDay)) return;
+  const Micros now = MonotonicNow();
+  double left = timeOfDay - static_cast<double>(LocalMicros()) / 1e6;
+  if (left < -43'200.0) left += 86'400.0;  // a time past midnight
+  left = std::clamp(left, 0.0, 86'400.0);
+  m.wakeAt = now + static_cast<Micros>(left * 1e6) + kWakeMargin;
+}
 
 void TerminalConsole::Play(const std::vector<Note>& notes) {
   Impl& m = *impl_;

@@ -1,6 +1,6 @@
-// The console in a real terminal: raw mode, the alternate screen, its own
-// 80 x 25 cell buffer drawn by a renderer that sends only the cells that
-// changed (one write per frame), PC attributes as SGR colours, the code page
+// The console in a real terminal: raw mode, the alternate screen, the
+// console's 80 x 25 cell buffer drawn by a renderer that sends only the cells
+// that changed (one write per frame), PC attributes as SGR colours, the code page
 // as Unicode (or DEC line drawing / ASCII outside a UTF-8 locale), keys
 // decoded from xterm, Linux-console, tmux and kitty-protocol sequences into
 // PC key codes, the mouse in driver pixels.
@@ -12,9 +12,14 @@
 // keyboard's shift state (TIOCLINUX); elsewhere the chord emulation of
 // ui/alt_emulation.h, with F10 standing for a tap of Alt.
 //
-// It never spins: ReadKeyNow with nothing pending draws the frame, then waits
-// in poll() on the terminal for at most one 10 ms quantum (less up to an Esc
-// or Alt deadline) before it answers ""; WaitKey blocks in poll(). The
+// It never spins, and an idle program sleeps: ReadKeyNow with nothing
+// pending draws the frame, then waits in ppoll() on the terminal until input,
+// a signal, or the next deadline: the caller's (WakeAt, the clock's next
+// second), the Esc or paste timeout, the Alt emulation's timers, at most one
+// second. While a mouse button is held, and on the Linux console (where Alt
+// alone is seen only by asking the keyboard), it waits one 10 ms quantum at
+// most. The wait loops of KeysWaiting and MouseState wait the same way;
+// WaitKey blocks in ppoll(). The
 // terminal is given back intact on exit, on the terminating and crash
 // signals, and around a suspend (Ctrl+Z); a resize repaints, and a terminal
 // smaller than 80 x 25 shows a notice until it is large enough again. The
@@ -46,27 +51,6 @@ class TerminalConsole : public Console {
   // Bytes sent to the terminal so far (for measurements).
   std::uint64_t BytesWritten() const;
 
-  void PrintAt(std::string_view text, int row, int col, int attr) override;
-  void PrintAtCursor(std::string_view text, int attr) override;
-  std::string ReadScreen(int row, int col, int length) const override;
-  int CellAttr(int row, int col) const override;
-  char CellChar(int row, int col) const override;
-  void ClearRect(int top, int left, int bottom, int right, int attr) override;
-  void PaintRect(int top, int left, int bottom, int right, int attr) override;
-  void DrawBox(int top, int left, int bottom, int right, int style, int attr) override;
-  std::vector<std::uint16_t> SaveRect(int top, int left, int bottom, int right) const override;
-  void RestoreRect(int top, int left, int bottom, int right,
-                   const std::vector<std::uint16_t>& cells) override;
-  void SetColour(int fg, int bg) override;
-  int CurrentAttr() const override;
-  void ClearScreen() override;
-  void SetCursor(int row, int col) override;
-  int CursorRow() const override;
-  int CursorCol() const override;
-  void ShowCursor(bool visible) override;
-  bool CursorVisible() const override;
-  void SetCursorShape(int firstLine, int lastLine) override;
-  void CursorShape(int& firstLine, int& lastLine) const override;
   int DisplayType() const override;
   int ScreenRows() const override;
   int SystemVersion() const override;
@@ -88,6 +72,7 @@ class TerminalConsole : public Console {
   std::uint32_t Ticks() override;
   double TimeOfDay() override;
   void Today(int& year, int& month, int& day) override;
+  void WakeAt(double timeOfDay) override;
   void Play(const std::vector<Note>& notes) override;
   void Flush() override;
 

@@ -160,6 +160,20 @@ TEST(WideHeaders, NameTwentyUnknownColumnsThenCount) {
   EXPECT_NE(e.out.find("x19, and 5 more"), std::string::npos) << e.out;
 }
 
+TEST(Threads, AreChosenByANumberFrom1To256) {
+  for (const char* bad : {"0", "257", "x", "-1", ""}) {
+    const CliRun r = Cli({"batch", "liquid", "--threads", bad}, LiquidList(1));
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_NE(r.err.find("--threads is a number of threads from 1 to 256, not '" + std::string(bad) + "'"),
+              std::string::npos)
+        << r.err;
+  }
+  const CliRun one = Cli({"batch", "liquid", "--threads=1"}, LiquidList(3));
+  const CliRun many = Cli({"batch", "liquid", "--threads", "256"}, LiquidList(3));
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(one.out, many.out);
+}
+
 TEST(InputFiles, AFolderAndAReadErrorAreToldWithStatus2) {
   const CliRun folder = Cli({"batch", "liquid", "/tmp"});
   EXPECT_EQ(folder.status, 2);

@@ -34,6 +34,10 @@ bool SpellsNonFinite(std::string_view text) {
 SoakConsole::SoakConsole(ScriptOptions options, Refill refill)
     : ScriptConsole(std::move(options)), refill_(std::move(refill)) {
   refillTime_ = Now();
+  SetScreenWatch([this, counted = GetScreenWatch()](const ScreenCall& call) {
+    Check(call);
+    if (counted) counted(call);
+  });
 }
 
 double SoakConsole::SecondsSinceRefill() const {
@@ -114,51 +118,22 @@ void SoakConsole::CheckText(std::string_view text, int row, int col, const char*
   }
 }
 
-void SoakConsole::CheckRect(int top, int left, int bottom, int right, const char* service) const {
+void SoakConsole::CheckRect(int top, int left, int bottom, int right, const char* service) {
   if (top < 1 || left < 1 || bottom > kScreenRows || right > kScreenCols) {
-    if (faults_.size() < kFaultsKept) {
-      faults_.push_back("event " + std::to_string(events_) + ": " + service +
-                        " outside the screen: rows " + std::to_string(top) + ".." +
-                        std::to_string(bottom) + ", columns " + std::to_string(left) + ".." +
-                        std::to_string(right));
-    }
+    AddFault(std::string(service) + " outside the screen: rows " + std::to_string(top) + ".." +
+             std::to_string(bottom) + ", columns " + std::to_string(left) + ".." +
+             std::to_string(right));
   }
 }
 
-void SoakConsole::PrintAt(std::string_view text, int row, int col, int attr) {
-  CheckText(text, row, col, "PrintAt");
-  ScriptConsole::PrintAt(text, row, col, attr);
-}
-
-void SoakConsole::PrintAtCursor(std::string_view text, int attr) {
-  CheckText(text, ScriptConsole::CursorRow(), ScriptConsole::CursorCol(), "PrintAtCursor");
-  ScriptConsole::PrintAtCursor(text, attr);
-}
-
-void SoakConsole::ClearRect(int top, int left, int bottom, int right, int attr) {
-  CheckRect(top, left, bottom, right, "ClearRect");
-  ScriptConsole::ClearRect(top, left, bottom, right, attr);
-}
-
-void SoakConsole::PaintRect(int top, int left, int bottom, int right, int attr) {
-  CheckRect(top, left, bottom, right, "PaintRect");
-  ScriptConsole::PaintRect(top, left, bottom, right, attr);
-}
-
-void SoakConsole::DrawBox(int top, int left, int bottom, int right, int style, int attr) {
-  CheckRect(top, left, bottom, right, "DrawBox");
-  ScriptConsole::DrawBox(top, left, bottom, right, style, attr);
-}
-
-std::vector<std::uint16_t> SoakConsole::SaveRect(int top, int left, int bottom, int right) const {
-  CheckRect(top, left, bottom, right, "SaveRect");
-  return ScriptConsole::SaveRect(top, left, bottom, right);
-}
-
-void SoakConsole::RestoreRect(int top, int left, int bottom, int right,
-                              const std::vector<std::uint16_t>& cells) {
-  CheckRect(top, left, bottom, right, "RestoreRect");
-  ScriptConsole::RestoreRect(top, left, bottom, right, cells);
+void SoakConsole::Check(const ScreenCall& call) {
+  const std::string_view service = call.service;
+  if (service == "PrintAt" || service == "PrintAtCursor") {
+    CheckText(call.text, call.top, call.left, call.service);
+  } else if (service == "ClearRect" || service == "PaintRect" || service == "DrawBox" ||
+             service == "SaveRect" || service == "RestoreRect") {
+    CheckRect(call.top, call.left, call.bottom, call.right, call.service);
+  }
 }
 
 void SoakConsole::CheckScreen() {

@@ -46,16 +46,6 @@ class SoakConsole : public ScriptConsole {
   int KeysWaiting() override;
   void MouseState(int& x, int& y, int& buttons) override;
 
-  // Drawing calls: checked, then passed on.
-  void PrintAt(std::string_view text, int row, int col, int attr) override;
-  void PrintAtCursor(std::string_view text, int attr) override;
-  void ClearRect(int top, int left, int bottom, int right, int attr) override;
-  void PaintRect(int top, int left, int bottom, int right, int attr) override;
-  void DrawBox(int top, int left, int bottom, int right, int style, int attr) override;
-  std::vector<std::uint16_t> SaveRect(int top, int left, int bottom, int right) const override;
-  void RestoreRect(int top, int left, int bottom, int right,
-                   const std::vector<std::uint16_t>& cells) override;
-
   // The whole screen is searched for "nan" and "inf" (any case) outside the
   // rows the user types free text into; called by the refill.
   void CheckScreen();
@@ -63,8 +53,10 @@ class SoakConsole : public ScriptConsole {
  private:
   void MaybeRefill();
   void CountIdle(bool idle);
+  // Drawing calls, seen by the screen watch before they are carried out.
+  void Check(const ScreenCall& call);
   void CheckText(std::string_view text, int row, int col, const char* service);
-  void CheckRect(int top, int left, int bottom, int right, const char* service) const;
+  void CheckRect(int top, int left, int bottom, int right, const char* service);
 
   Refill refill_;
   long long events_ = 0;
@@ -73,7 +65,7 @@ class SoakConsole : public ScriptConsole {
   double refillTime_ = 0;
   bool refilling_ = false;
   int idlePolls_ = 0;  // input calls that found nothing since the last step
-  mutable std::vector<std::string> faults_;
+  std::vector<std::string> faults_;
 };
 
 // True when the text spells "nan" or "inf" in any case.

@@ -13,11 +13,14 @@ namespace {
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
-// A console whose time of day the test sets directly.
+// A console whose time of day the test sets directly, and that keeps the
+// time its caller asked to be woken at.
 class ClockConsole : public ScriptConsole {
  public:
   double time = 9 * 3600.0;
+  double wakeAt = -1;
   double TimeOfDay() override { return time; }
+  void WakeAt(double timeOfDay) override { wakeAt = timeOfDay; }
 };
 
 TEST(ColourScheme, DisplayTypeAndSwitch) {
@@ -129,6 +132,31 @@ TEST(ScreenFrame, ClockDrawsOncePerSecond) {
   EXPECT_EQ(con.Text(25, 70, 8), "09:05:08");
   EXPECT_EQ(con.CursorRow(), 3);
   EXPECT_EQ(con.CursorCol(), 9);
+}
+
+// An idle console sleeps until the clock's next redraw: the frame tells it
+// when that is, on every pass, drawn or not; the moment lies just past the
+// stamp's second, so the wake-up finds the clock due.
+TEST(ScreenFrame, ClockTellsTheConsoleWhenItIsNextDue) {
+  ClockConsole con;
+  std::string dest;
+  ScreenFrame frame(con, dest);
+  float stamp = 0;
+  for (double t : {100.25, 100.9, 101.25}) {
+    con.time = t;
+    frame.UpdateClock(stamp);
+    EXPECT_DOUBLE_EQ(con.wakeAt, 101.25) << t;
+  }
+  con.time = 101.26;
+  frame.UpdateClock(stamp);
+  EXPECT_DOUBLE_EQ(con.wakeAt, static_cast<double>(stamp) + 1.0);
+  EXPECT_LE(static_cast<double>(stamp), 101.26);
+  EXPECT_GT(con.wakeAt, 102.25);
+  // At the deadline and a hair after it, the clock is drawn.
+  con.PrintAt("x", 25, 70, 7);
+  con.time = con.wakeAt + 1e-4;
+  frame.UpdateClock(stamp);
+  EXPECT_EQ(con.Text(25, 70, 8), "00:01:42");
 }
 
 TEST(ScreenFrame, ClockRoundsWholeSecondsAndNeverShowsSixty) {

@@ -144,6 +144,12 @@ TEST(ScriptConsole, HangOnTooManyCallsWithoutInput) {
       ScriptHang);
   con.ReadKeyNow();  // input resets the count
   for (int i = 0; i < 1000; ++i) con.PrintAt("x", 1, 1, 7);
+  // Drawing counts too: a loop that only draws hangs.
+  EXPECT_THROW(
+      {
+        for (;;) con.PaintRect(1, 1, 1, 1, 7);
+      },
+      ScriptHang);
 }
 
 TEST(ScriptConsole, HangWhenVirtualTimePassesTheLimit) {
