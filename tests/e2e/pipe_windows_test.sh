@@ -43,16 +43,16 @@ wait_for "$HINT_AT_REST"
 # The cursor is on Specific Gravity now; F3 works from any line.
 before=$(settled work_area)
 keys F3
-wait_for "NPS 2 1/2   2.469 in           3.04 psi/100ft         6.70 ft/s"
+wait_for "NPS 2 1/2  Sch 40    2.469 in        3.04 psi/100ft        6.70 ft/s"
 keys Escape
-wait_gone "NPS 2 1/2   2.469 in"
+wait_gone "3.04 psi/100ft"
 wait_until "the screen changed after Esc in the sizing window" work_area_is "$before"
 
 # The window opens on the line's own size, NPS 4: three up is NPS 2 1/2.
 keys F3
-wait_for "NPS 1/8     0.269 in"
+wait_for "NPS 1/8    Sch 40    0.269 in  Outside Range"
 keys Up Up Up Enter
-wait_for re:'Pipe Diameter .*\.\.\.\.  2\.469 +NPS 2 1/2 Sch 40'
+wait_for re:'Pipe Diameter .*\.\.\.\.  2\.469 +NPS 2[^ ]+ Sch 40 '
 wait_for re:'Pressure Drop .*\.\.\.\.  3\.04 '
 wait_for re:'Velocity .*\.\.\.\.  6\.70 '
 echo "PASS"

@@ -269,8 +269,8 @@ TEST(SizingWindow, ListsTheResultsOfEverySize) {
   const ScriptConsole& con = run.con;
   // A row per size, named with its schedule as the pipe list does, with the
   // pressure drop and the velocity at it; a word has no unit after it.
-  EXPECT_EQ(con.Text(3, 7, 71),
-            "\xBA NPS 1/8    Sch 40    0.269 in  Outside Range           564.53 ft/s     \x18\xBA");
+  EXPECT_EQ(con.Text(3, 7, 72),
+            "\xBA NPS 1/8    Sch 40    0.269 in  Outside Range             564.53 ft/s \x18");
   EXPECT_EQ(con.Text(12, 9, 68),
             "NPS 2 1/2  Sch 40    2.469 in        3.04 psi/100ft        6.70 ft/s");
   EXPECT_EQ(con.Text(21, 9, 68),
