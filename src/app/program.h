@@ -8,7 +8,7 @@
 #include "entry/sheet_desk.h"
 #include "report/report_desk.h"
 #include "report/report_state.h"
-#include "sheet/sheet.h"
+#include "sheet/sheet_state.h"
 #include "ui/colour_scheme.h"
 #include "ui/console.h"
 #include "ui/frame.h"
@@ -16,28 +16,20 @@
 #include "ui/menu_bar.h"
 #include "ui/message_box.h"
 #include "ui/screen_window.h"
-#include "units/catalogue.h"
-#include "units/constants.h"
 
 namespace hydrel {
 
-struct Program {
-  // Builds the catalogue and the constants and fixes the colour scheme from
-  // the console's display type and command line.
+struct Program : SheetState {
+  // The sheet state builds the catalogue and the constants; the colour
+  // scheme follows from the console's display type and command line.
   explicit Program(Console& console)
       : con(console),
-        scheme(MakeColourScheme(console.DisplayType(),
-                                console.CommandLine().find("/B") != std::string::npos)),
+        scheme(MakeColourScheme(console)),
         frame(console, report.Destination),
         menuBar(console),
         listMenu(console),
         messageBox(console),
-        windows(console) {
-    LineWidth = BuildQuantityCatalogue(catalogue, UnitSystem);
-    ValueColumn = LineWidth + 6;
-    ValueWidth = 69 - LineWidth;
-    InitConstants(constants);
-  }
+        windows(console) {}
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -52,13 +44,6 @@ struct Program {
 
   Console& con;
   ColourScheme scheme;
-  Catalogue catalogue;
-  int UnitSystem = kImperial;
-  int LineWidth = 44;
-  int ValueColumn = 50;  // first column of every value field
-  int ValueWidth = 25;   // width of a result field
-  Constants constants;
-  Sheet sheet;
   ReportState report;
   ScreenFrame frame;
   MenuBar menuBar;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "entry/sheet_bench.h"
 #include "entry/flow_case.h"
 #include "support/screen_testing.h"
 #include "support/sheet_testing.h"
@@ -19,6 +19,7 @@ namespace hydrel {
 namespace {
 
 using testing::Pad;
+using testing::SheetBench;
 using testing::Snapshot;
 using testing::Take;
 
@@ -62,7 +63,7 @@ struct SheetRun {
   std::string Message(int row) const { return con.Text(row, kMessageColumn, 16); }
 
   ScriptConsole con;
-  Program p{con};
+  SheetBench p{con};
   std::string keyBuffer;
   FlowCaseId id = FlowCaseId::Liquid;
 };
