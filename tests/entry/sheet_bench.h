@@ -22,10 +22,7 @@ struct SheetBench : SheetState {
   SheetBench(const SheetBench&) = delete;
   SheetBench& operator=(const SheetBench&) = delete;
 
-  operator SheetDesk() {
-    return {con,        frame,       sheet,      catalogue, constants,
-            UnitSystem, ValueColumn, ValueWidth, listMenu,  scheme};
-  }
+  operator SheetDesk() { return SheetDeskOf(*this, con, frame, listMenu, scheme); }
 
   Console& con;
   ColourScheme scheme;

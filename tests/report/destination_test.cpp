@@ -8,7 +8,6 @@ namespace hydrel {
 namespace {
 
 using testing::ReadFile;
-using testing::ReportBench;
 using testing::WriteFile;
 
 constexpr int kRow = 4, kCol = 38;  // where the Print menu leaves the list
@@ -103,7 +102,7 @@ TEST_F(DestinationTest, InvalidNamesAreRefusedWithTheWarning) {
   for (const std::string typed : {"a.b", "", "a b", "a/b", ".x", "a\\\\b"}) {
     SCOPED_TRACE("typed \"" + typed + "\"");
     ScriptConsole screen;
-    ReportBench q(screen);
+    ReportStage q(screen);
     q.report.Destination = "PRN";
     screen.Ext(scan::Down);
     screen.Key('\r');
@@ -204,7 +203,7 @@ TEST_F(DestinationTest, ExistingFileChoices) {
   for (const ExistingCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptConsole screen;
-    ReportBench q(screen);
+    ReportStage q(screen);
     q.report.Destination = "PRN";
     WriteFile("REPORT1.prn", "old");
     std::filesystem::remove("OTHER.prn");
@@ -251,7 +250,7 @@ TEST_F(DestinationTest, AFolderOfThatNameIsReported) {
   EXPECT_NE(con.Row(11).find("Report could not be written to REPORT1.prn"), std::string::npos);
 
   ScriptConsole screen;
-  ReportBench q(screen);
+  ReportStage q(screen);
   q.report.Destination = "PRN";
   screen.Ext(scan::Down);
   screen.Key('\r');

@@ -1,6 +1,6 @@
-// Shared by the report tests: what the report screens work on, built as the
-// program builds it, on the headless console, working in a scratch folder of
-// its own, with a sheet laid out like a flow case's.
+// Shared by the report tests: what the report screens work on, on the
+// headless console, working in a scratch folder of its own, with a sheet laid
+// out like a flow case's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,14 +15,7 @@
 #include <vector>
 #include <string>
 
-#include "report/report_desk.h"
-#include "report/report_state.h"
-#include "sheet/sheet_state.h"
-#include "ui/colour_scheme.h"
-#include "ui/console.h"
-#include "ui/frame.h"
-#include "ui/list_menu.h"
-#include "ui/screen_window.h"
+#include "report/report_stage.h"
 #include "ui/script_console.h"
 
 namespace hydrel::testing {
@@ -40,27 +33,6 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
 inline std::string Fixture(const std::string& name) {
   return ReadFile(std::filesystem::path(HYDREL_TEST_DATA) / "report" / name);
 }
-
-// The sheet state, the report state, the colours, the frame and the
-// widgets of the dialogs on one console; it hands the report screens the
-// same desks the program does.
-struct ReportBench : SheetState {
-  explicit ReportBench(Console& console)
-      : con(console), scheme(MakeColourScheme(console)), frame(console, report.Destination),
-        listMenu(console), windows(console) {}
-  ReportBench(const ReportBench&) = delete;
-  ReportBench& operator=(const ReportBench&) = delete;
-
-  operator ReportDesk() { return {con, frame, report, sheet, constants, UnitSystem}; }
-  operator DialogDesk() { return {con, frame, windows, listMenu, scheme, report}; }
-
-  Console& con;
-  ColourScheme scheme;
-  ReportState report;
-  ScreenFrame frame;
-  ListMenu listMenu;
-  ScreenWindows windows;
-};
 
 // Every test runs in a new empty folder, so report files never mix and
 // nothing lands outside it.
@@ -97,7 +69,7 @@ class ScratchFolder : public ::testing::Test {
 class ReportTest : public ScratchFolder {
  protected:
   ScriptConsole con;
-  ReportBench p{con};
+  ReportStage p{con};
 
   // Sheet lines from the catalogue, as a flow case lays them out from row 6:
   // the inputs, one blank line, the results.
