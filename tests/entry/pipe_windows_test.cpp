@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "entry/sheet_bench.h"
 #include "entry/flow_case.h"
 #include "sheet/report_body.h"
 #include "support/screen_testing.h"
@@ -20,6 +20,7 @@ namespace hydrel {
 namespace {
 
 using testing::Pad;
+using testing::SheetBench;
 using testing::Snapshot;
 using testing::Take;
 
@@ -63,7 +64,7 @@ struct SheetRun {
   std::string Message(int row) const { return con.Text(row, kMessageColumn, 16); }
 
   ScriptConsole con;
-  Program p{con};
+  SheetBench p{con};
   std::string keyBuffer;
   FlowCaseId id = FlowCaseId::Liquid;
 };
