@@ -60,6 +60,13 @@ struct SheetRun {
     con.Ext(kDown);
   }
 
+  // F2 and Enter on NPS 4, twelve sizes down from NPS 1/8.
+  void TakeNps4() {
+    con.Ext(kF2);
+    for (int k = 0; k < 12; ++k) con.Ext(kDown);
+    con.Key('\r');
+  }
+
   std::string Value(int row) const { return con.Text(row, 50, 25); }
   std::string Message(int row) const { return con.Text(row, kMessageColumn, 16); }
 
@@ -107,9 +114,7 @@ TEST(PipeList, ShowsTheScheduleFromTheSmallestSize) {
 TEST(PipeList, ChoosingAPipeTypesItsDiameterAndRecalculates) {
   SheetRun run;
   run.TypeAllButDiameter();
-  run.con.Ext(kF2);
-  for (int k = 0; k < 12; ++k) run.con.Ext(kDown);  // 1/8 ... 4
-  run.con.Key('\r');
+  run.TakeNps4();
   run.Run(/*leave=*/true);
   EXPECT_EQ(run.con.Text(kDiameterRow, 50, 7), "4.026  ");
   EXPECT_EQ(run.con.Attr(kDiameterRow, 50), 31);
@@ -135,19 +140,17 @@ std::string ReportDiameterLine(const SheetRun& run) {
 TEST(PipeList, TheReportNamesAPipeTakenUntilTheDiameterIsEdited) {
   SheetRun run;
   run.TypeAllButDiameter();
-  run.con.Ext(kF2);
-  for (int k = 0; k < 12; ++k) run.con.Ext(kDown);  // 1/8 ... 4
-  run.con.Key('\r');
+  run.TakeNps4();
+  run.con.Ext(kUp);  // back over the diameter, not editing it
+  run.con.Ext(kDown);
   run.Run(/*leave=*/true);
   const std::string named = ReportDiameterLine(run);
   EXPECT_EQ(named.substr(named.find("....")), ".... 4.0260  NPS 4 Sch 40");
 
-  // The same sheet with the diameter typed over: the report line as ever.
+  // The same diameter typed over by hand: the report line as ever.
   SheetRun typed;
   typed.TypeAllButDiameter();
-  typed.con.Ext(kF2);
-  for (int k = 0; k < 12; ++k) typed.con.Ext(kDown);
-  typed.con.Key('\r');
+  typed.TakeNps4();
   typed.con.Ext(kUp);
   typed.con.Type("4.026");
   typed.con.Key('\r');
