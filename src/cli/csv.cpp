@@ -80,6 +80,16 @@ bool CsvRangeRecords::Next(std::vector<std::string_view>& fields, CsvRecordInfo&
       continue;
     }
     if (IsLineEnd(c)) break;
+    if (write == p && c != ',' && c != '"') {
+      // Nothing taken out yet: a run of plain bytes stays where it is, so
+      // it is only stepped over, not copied onto itself.
+      do {
+        ++p;
+      } while (p < end_ && *p != ',' && *p != '"' && !IsLineEnd(*p));
+      write = p;
+      fieldStart = false;
+      continue;
+    }
     if (c == ',') {
       endField();
       field = write = p + 1;

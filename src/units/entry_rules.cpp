@@ -109,8 +109,9 @@ EntryRule MakeEntryRule(std::string_view imperialMask, double factor, double imp
 namespace {
 
 // The tests of a cleaned number against its line's limit and, on a gauge
-// line, the atmospheric pressure; text is the number before cleaning.
-EntryVerdict Verdict(const EntryRule& rule, std::string_view text, double typed,
+// line, the atmospheric pressure; gauge is the value of the number before
+// cleaning (read only on a gauge line).
+EntryVerdict Verdict(const EntryRule& rule, double gauge, double typed,
                      double atmosphericDisplay, double& value) {
   EntryVerdict verdict = EntryVerdict::Accepted;
 
@@ -134,7 +135,7 @@ EntryVerdict Verdict(const EntryRule& rule, std::string_view text, double typed,
 
   // A gauge pressure below minus the atmospheric pressure is an absolute
   // pressure below zero.
-  if (rule.gaugeRow && TextValue(text) + atmosphericDisplay < 0) {
+  if (rule.gaugeRow && gauge + atmosphericDisplay < 0) {
     verdict = EntryVerdict::InvalidInput;
   }
 
@@ -184,19 +185,11 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
   const bool keepsPoint = point && rule.fractionPositions > 0;
   const std::size_t fracLength =
       keepsPoint ? std::min(fracEnd - fracStart, rule.fractionPositions) : 0;
-  // Longest fitted text: a sign, the integer positions, a point and the
-  // decimals of a field, which are short; a longer field takes the other road.
-  char fitted[64];
-  if (1 + wholeLength + 1 + fracLength > sizeof fitted) return false;
-  std::size_t fittedLength = 0;
-  if (negative) fitted[fittedLength++] = '-';
-  t.copy(fitted + fittedLength, wholeLength, w);
-  fittedLength += wholeLength;
-  if (keepsPoint) {
-    fitted[fittedLength++] = '.';
-    t.copy(fitted + fittedLength, fracLength, fracStart);
-    fittedLength += fracLength;
-  }
+  // The cleaned text holds at most a sign, the integer positions, a point
+  // and the decimals of a field, which are short; a longer field takes the
+  // other road.
+  char cleaned[64];
+  if (1 + wholeLength + 1 + fracLength > sizeof cleaned) return false;
   // Cleaned: trailing zeros of the decimals and a bare point go, so does a
   // lone leading zero; a number that is zero as fitted is "0" on a signed
   // line and nothing otherwise.
@@ -205,7 +198,6 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
   const bool wholeIsZero = wholeLength == 1 && t[w] == '0';
   bool fittedNonzero = decimals > 0;
   for (std::size_t k = w; k < intEnd && !fittedNonzero; ++k) fittedNonzero = t[k] != '0';
-  char cleaned[64];
   std::size_t cleanedLength = 0;
   if (fittedNonzero) {
     if (negative) cleaned[cleanedLength++] = '-';
@@ -252,8 +244,9 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
       typed = TextValue(cleanedText);
     }
   }
-  const EntryVerdict v = Verdict(rule.entry, std::string_view(fitted, fittedLength), typed,
-                                 atmosphericDisplay, value);
+  // The fitted text and the cleaned one are the same decimal number, and
+  // both reads round it correctly: the gauge test takes the value read.
+  const EntryVerdict v = Verdict(rule.entry, typed, typed, atmosphericDisplay, value);
   if (v == EntryVerdict::OutsideRange) {
     verdict = TypedVerdict::OutsideRange;
   } else if (v == EntryVerdict::InvalidInput) {
@@ -272,7 +265,8 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
 EntryVerdict CheckEntryInto(const EntryRule& rule, std::string_view text,
                             double atmosphericDisplay, std::string& cleaned, double& value) {
   CleanNumberInto(text, rule.temperatureRow || rule.gaugeRow, cleaned);
-  const EntryVerdict verdict = Verdict(rule, text, TextValue(cleaned), atmosphericDisplay, value);
+  const EntryVerdict verdict = Verdict(rule, rule.gaugeRow ? TextValue(text) : 0,
+                                       TextValue(cleaned), atmosphericDisplay, value);
   if (verdict != EntryVerdict::Accepted) cleaned.clear();
   return verdict;
 }
