@@ -147,7 +147,7 @@ std::string NumberText(double v) {
 
 SizingSpec::SizingSpec() : scheduleIndex(*pipes::FindSchedule(pipes::kDefaultSchedule)) {}
 
-bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, SizingSpec& spec,
+bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, SizingSpec& sizing,
                        std::string& error) {
   const std::string& a = args[i];
   auto valueOf = [&](std::string_view option, std::optional<std::string>& value) {
@@ -173,7 +173,7 @@ bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, Siz
     if (!s) {
       error = "--schedule: no schedule '" + *value + "' (hydrel pipes lists them)";
     } else {
-      spec.scheduleIndex = *s;
+      sizing.scheduleIndex = *s;
     }
     return true;
   }
@@ -184,28 +184,28 @@ bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, Siz
     if (!v) {
       error = std::string(o.option) + ": '" + *value + "' is not a positive number";
     } else {
-      spec.limits.*o.limit = *v;
+      sizing.limits.*o.limit = *v;
     }
     return true;
   }
   return false;
 }
 
-std::string CheckSizingSpec(const SizingSpec& spec, const CliCase& c) {
-  if (spec.limits.maxMach && !IsIsothermal(c.id)) {
+std::string CheckSizingSpec(const SizingSpec& sizing, const CliCase& c) {
+  if (sizing.limits.maxMach && !IsIsothermal(c.id)) {
     return "--max-mach applies to the isothermal cases (upstream, downstream) only";
   }
-  if (spec.limits.maxVelocity && spec.limits.minVelocity &&
-      *spec.limits.minVelocity > *spec.limits.maxVelocity) {
+  if (sizing.limits.maxVelocity && sizing.limits.minVelocity &&
+      *sizing.limits.minVelocity > *sizing.limits.maxVelocity) {
     return "--min-velocity is above --max-velocity";
   }
   return "";
 }
 
-LineSizer::LineSizer(const CaseNames& names, const LineSettings& settings, const SizingSpec& spec)
-    : names_(names), settings_(settings), spec_(spec), diameterLine_(DiameterLine(names)) {
+LineSizer::LineSizer(const CaseNames& names, const LineSettings& settings, const SizingSpec& sizing)
+    : names_(names), settings_(settings), spec_(sizing), diameterLine_(DiameterLine(names)) {
   pipes_.resize(pipes::PipeSizes().size());
-  pipes_.resize(static_cast<std::size_t>(pipes::PipesOfSchedule(spec.scheduleIndex, pipes_)));
+  pipes_.resize(static_cast<std::size_t>(pipes::PipesOfSchedule(sizing.scheduleIndex, pipes_)));
 }
 
 bool LineSizer::Prepare(const LineEntries& entries, LineResult& line) {
@@ -285,9 +285,9 @@ std::optional<pipes::StandardPipe> LineSizer::Choose(LineResult& line) {
   return std::nullopt;
 }
 
-int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSpec& spec,
+int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSpec& sizing,
             const LineEntries& entries, bool json, std::ostream& out, std::ostream& err) {
-  LineSizer sizer(names, settings, spec);
+  LineSizer sizer(names, settings, sizing);
   LineResult line;
   if (!sizer.Prepare(entries, line)) {
     for (const std::string& e : line.errors) err << "hydrel size: " << e << "\n";
@@ -303,8 +303,8 @@ int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSp
   const FlowCaseLayout& layout = *names.layout;
   const Catalogue& cat = *settings.catalogue;
   const int u = settings.unitSystem;
-  const std::string_view schedule = pipes::ScheduleNames()[spec.scheduleIndex];
-  const SizingLimits& lim = spec.limits;
+  const std::string_view schedule = pipes::ScheduleNames()[sizing.scheduleIndex];
+  const SizingLimits& lim = sizing.limits;
   struct LimitText {
     std::string_view name;
     const std::optional<double>& value;
