@@ -530,7 +530,7 @@ void Driver::SteerMainMenu(SoakConsole& c, const Goal& goal) {
   if (goal.kind == Goal::Kind::Exit ||
       (goal.kind == Goal::Kind::Reach && goal.place == Place::Title)) {
     Chord(c, 'e');  // "Exit to DOS"
-    Ext(c, scan::Down);
+    Ext(c, scan::End);
     Key(c, '\r');
     return;
   }
@@ -538,15 +538,17 @@ void Driver::SteerMainMenu(SoakConsole& c, const Goal& goal) {
     switch (goal.place) {
       case Place::Constants:
         Chord(c, 'c');
+        Ext(c, scan::Home);
         Key(c, '\r');
         return;
       case Place::Help:
         Chord(c, 'v');
+        Ext(c, scan::Home);
         Ext(c, scan::F1);
         return;
       case Place::Notice:  // the second Multi Phase case is not available
         Chord(c, 'm');
-        Ext(c, scan::Down);
+        Ext(c, scan::End);
         Key(c, '\r');
         return;
       default:
@@ -556,14 +558,17 @@ void Driver::SteerMainMenu(SoakConsole& c, const Goal& goal) {
   // Everything else is reached from a sheet.
   if (sheet <= 2) {
     Chord(c, 'v');
+    Ext(c, scan::Home);
     for (int i = 0; i < sheet; ++i) Ext(c, scan::Down);
   } else {
     Chord(c, sheet == 3 ? 'l' : 'm');
+    Ext(c, scan::Home);
   }
   Key(c, '\r');
 }
 
 // The "Print" pull-down: "Destination  ", "Change Header", "Page", "Go".
+// A pull-down may open on the choice taken last: Home and End pick.
 void Driver::SteerSheet(SoakConsole& c, const Goal& goal) {
   if (PullDownOpen(c)) Key(c, '\x1b');
   const int sheet = SheetIndex(c);
@@ -572,6 +577,7 @@ void Driver::SteerSheet(SoakConsole& c, const Goal& goal) {
       switch (goal.place) {
         case Place::Header:
           Chord(c, 'p');
+          Ext(c, scan::Home);
           Ext(c, scan::Down);
           Key(c, '\r');
           return;
@@ -584,7 +590,7 @@ void Driver::SteerSheet(SoakConsole& c, const Goal& goal) {
           break;
         default:  // the rest hang off the main menu
           Chord(c, 'q');  // "Quit to Main Menu"
-          Ext(c, scan::Down);
+          Ext(c, scan::End);
           Key(c, '\r');
           return;
       }
@@ -593,21 +599,23 @@ void Driver::SteerSheet(SoakConsole& c, const Goal& goal) {
       // A destination first, then "Go", then a destination again: the second
       // time the file named is there, and so are its mode list and question.
       Chord(c, 'p');
-      if (printSteps_) {
-        for (int i = 0; i < 3; ++i) Ext(c, scan::Down);
-      }
+      Ext(c, printSteps_ ? scan::End : scan::Home);
       Key(c, '\r');
       printSteps_ = !printSteps_;
       return;
     case Goal::Kind::Calculate:
       if (sheet != goal.sheet) {
         Chord(c, 'q');
-        Ext(c, scan::Down);
+        Ext(c, scan::End);
         Key(c, '\r');
         return;
       }
-      // Every input line from the first, each a plain value every case and
-      // unit system takes.
+      // "Return to Data Input" first (the bar may be lit), then every input
+      // line from the first, each a plain value every case and unit system
+      // takes.
+      Chord(c, 'q');
+      Ext(c, scan::Home);
+      Key(c, '\r');
       Ext(c, scan::PgUp);
       Ext(c, scan::Down);
       for (int i = 0; i < 10; ++i) {
@@ -621,7 +629,7 @@ void Driver::SteerSheet(SoakConsole& c, const Goal& goal) {
       return;
     case Goal::Kind::Exit:
       Chord(c, 'q');
-      Ext(c, scan::Down);
+      Ext(c, scan::End);
       Key(c, '\r');
       return;
   }
@@ -643,8 +651,7 @@ void Driver::Steer(SoakConsole& c, const Goal& goal) {
       break;
     case Place::Destination:
       // The list holds "Printer" and "File   ".
-      Ext(c, scan::Up);
-      Ext(c, scan::Up);
+      Ext(c, scan::Home);
       if (!toPrinter) Ext(c, scan::Down);
       Key(c, '\r');
       break;
@@ -654,8 +661,7 @@ void Driver::Steer(SoakConsole& c, const Goal& goal) {
       break;
     case Place::FileMode:
       // "Overwrite", "Append", "Cancel".
-      Ext(c, scan::Up);
-      Ext(c, scan::Up);
+      Ext(c, scan::Home);
       if (!(reach && goal.place == Place::Overwrite)) Ext(c, scan::Down);
       Key(c, '\r');
       break;
