@@ -6,65 +6,26 @@
 #include <string>
 
 #include "entry/sheet_desk.h"
-#include "report/report_desk.h"
-#include "report/report_state.h"
-#include "sheet/sheet.h"
-#include "ui/colour_scheme.h"
+#include "report/report_stage.h"
 #include "ui/console.h"
-#include "ui/frame.h"
-#include "ui/list_menu.h"
 #include "ui/menu_bar.h"
 #include "ui/message_box.h"
-#include "ui/screen_window.h"
-#include "units/catalogue.h"
-#include "units/constants.h"
 
 namespace hydrel {
 
-struct Program {
-  // Builds the catalogue and the constants and fixes the colour scheme from
-  // the console's display type and command line.
+// The report stage holds the sheet state (catalogue, constants, sheet), the
+// report state, the colours, the frame, the list widget and the windows; the
+// program adds its menu bar, its message box and its titles.
+struct Program : ReportStage {
   explicit Program(Console& console)
-      : con(console),
-        scheme(MakeColourScheme(console.DisplayType(),
-                                console.CommandLine().find("/B") != std::string::npos)),
-        frame(console, report.Destination),
-        menuBar(console),
-        listMenu(console),
-        messageBox(console),
-        windows(console) {
-    LineWidth = BuildQuantityCatalogue(catalogue, UnitSystem);
-    ValueColumn = LineWidth + 6;
-    ValueWidth = 69 - LineWidth;
-    InitConstants(constants);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
+      : ReportStage(console), menuBar(console), messageBox(console) {}
 
   // Each screen below the program takes only the part of the state it uses;
   // the program hands it over where the screen is called.
-  operator SheetDesk() {
-    return {con,        frame,       sheet,      catalogue, constants,
-            UnitSystem, ValueColumn, ValueWidth, listMenu,  scheme};
-  }
-  operator ReportDesk() { return {con, frame, report, sheet, constants, UnitSystem}; }
-  operator DialogDesk() { return {con, frame, windows, listMenu, scheme, report}; }
+  operator SheetDesk() { return SheetDeskOf(*this, con, frame, listMenu, scheme); }
 
-  Console& con;
-  ColourScheme scheme;
-  Catalogue catalogue;
-  int UnitSystem = kImperial;
-  int LineWidth = 44;
-  int ValueColumn = 50;  // first column of every value field
-  int ValueWidth = 25;   // width of a result field
-  Constants constants;
-  Sheet sheet;
-  ReportState report;
-  ScreenFrame frame;
   MenuBar menuBar;
-  ListMenu listMenu;
   MessageBox messageBox;
-  ScreenWindows windows;
 
   std::string VersionText = "11 January 1992";
   std::string ProgramName = "Hydrel";

@@ -124,8 +124,13 @@ BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::st
     }
     if (line == 0) {
       if (++unknown <= kNamedAtMost) {
-        notes_.push_back("column '" + header_[k] + "' is not an input of " + std::string(c.name) +
-                         "; passed through unchanged");
+        std::string note = "column '" + header_[k] + "' is not an input of " +
+                           std::string(c.name) + "; passed through unchanged";
+        // A list written with semicolons or tabs reads as one column.
+        if (header_.size() == 1 && header_[k].find_first_of(";\t") != std::string::npos) {
+          note += " (columns are separated by commas)";
+        }
+        notes_.push_back(std::move(note));
       }
       continue;
     }

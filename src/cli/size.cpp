@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "cli/pipe_entry.h"
 #include "units/format.h"
@@ -94,6 +95,8 @@ int ResultOf(const FlowCaseLayout& layout, int quantity) {
 // The texts of one table: columns of left-aligned cells two blanks apart.
 class TextTable {
  public:
+  static constexpr std::size_t kLineWidth = 80;  // columns of a terminal line
+
   void Row(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
   std::string Text() const {
     std::vector<std::size_t> width;
@@ -104,11 +107,23 @@ class TextTable {
     std::string out;
     for (const auto& row : rows_) {
       std::string line;
-      for (std::size_t k = 0; k < row.size(); ++k) {
+      for (std::size_t k = 0; k + 1 < row.size(); ++k) {
         line += row[k];
-        if (k + 1 < row.size()) line.append(width[k] - Length(row[k]) + 2, ' ');
+        line.append(width[k] - Length(row[k]) + 2, ' ');
       }
-      out += TrimRight(line) + "\n";
+      // The last column is a list ("max-dp, max-velocity"): what passes the
+      // 80th column goes on under it, on lines of its own.
+      const std::size_t start = Length(line);
+      std::string rest = row.empty() ? std::string() : row.back();
+      while (start + Length(rest) > kLineWidth && start < kLineWidth) {
+        std::size_t cut = rest.rfind(", ", kLineWidth - start - 1);
+        if (cut == std::string::npos || cut == 0) cut = rest.find(", ");
+        if (cut == std::string::npos) break;
+        out += line + rest.substr(0, cut + 1) + "\n";
+        rest.erase(0, cut + 2);
+        line.assign(start, ' ');
+      }
+      out += TrimRight(line + rest) + "\n";
     }
     return out;
   }
@@ -132,7 +147,7 @@ std::string NumberText(double v) {
 
 SizingSpec::SizingSpec() : scheduleIndex(*pipes::FindSchedule(pipes::kDefaultSchedule)) {}
 
-bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, SizingSpec& spec,
+bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, SizingSpec& sizing,
                        std::string& error) {
   const std::string& a = args[i];
   auto valueOf = [&](std::string_view option, std::optional<std::string>& value) {
@@ -158,7 +173,7 @@ bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, Siz
     if (!s) {
       error = "--schedule: no schedule '" + *value + "' (hydrel pipes lists them)";
     } else {
-      spec.scheduleIndex = *s;
+      sizing.scheduleIndex = *s;
     }
     return true;
   }
@@ -169,28 +184,28 @@ bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, Siz
     if (!v) {
       error = std::string(o.option) + ": '" + *value + "' is not a positive number";
     } else {
-      spec.limits.*o.limit = *v;
+      sizing.limits.*o.limit = *v;
     }
     return true;
   }
   return false;
 }
 
-std::string CheckSizingSpec(const SizingSpec& spec, const CliCase& c) {
-  if (spec.limits.maxMach && !IsIsothermal(c.id)) {
+std::string CheckSizingSpec(const SizingSpec& sizing, const CliCase& c) {
+  if (sizing.limits.maxMach && !IsIsothermal(c.id)) {
     return "--max-mach applies to the isothermal cases (upstream, downstream) only";
   }
-  if (spec.limits.maxVelocity && spec.limits.minVelocity &&
-      *spec.limits.minVelocity > *spec.limits.maxVelocity) {
+  if (sizing.limits.maxVelocity && sizing.limits.minVelocity &&
+      *sizing.limits.minVelocity > *sizing.limits.maxVelocity) {
     return "--min-velocity is above --max-velocity";
   }
   return "";
 }
 
-LineSizer::LineSizer(const CaseNames& names, const LineSettings& settings, const SizingSpec& spec)
-    : names_(names), settings_(settings), spec_(spec), diameterLine_(DiameterLine(names)) {
+LineSizer::LineSizer(const CaseNames& names, const LineSettings& settings, const SizingSpec& sizing)
+    : names_(names), settings_(settings), spec_(sizing), diameterLine_(DiameterLine(names)) {
   pipes_.resize(pipes::PipeSizes().size());
-  pipes_.resize(static_cast<std::size_t>(pipes::PipesOfSchedule(spec.scheduleIndex, pipes_)));
+  pipes_.resize(static_cast<std::size_t>(pipes::PipesOfSchedule(sizing.scheduleIndex, pipes_)));
 }
 
 bool LineSizer::Prepare(const LineEntries& entries, LineResult& line) {
@@ -270,9 +285,9 @@ std::optional<pipes::StandardPipe> LineSizer::Choose(LineResult& line) {
   return std::nullopt;
 }
 
-int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSpec& spec,
+int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSpec& sizing,
             const LineEntries& entries, bool json, std::ostream& out, std::ostream& err) {
-  LineSizer sizer(names, settings, spec);
+  LineSizer sizer(names, settings, sizing);
   LineResult line;
   if (!sizer.Prepare(entries, line)) {
     for (const std::string& e : line.errors) err << "hydrel size: " << e << "\n";
@@ -288,8 +303,8 @@ int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSp
   const FlowCaseLayout& layout = *names.layout;
   const Catalogue& cat = *settings.catalogue;
   const int u = settings.unitSystem;
-  const std::string_view schedule = pipes::ScheduleNames()[spec.scheduleIndex];
-  const SizingLimits& lim = spec.limits;
+  const std::string_view schedule = pipes::ScheduleNames()[sizing.scheduleIndex];
+  const SizingLimits& lim = sizing.limits;
   struct LimitText {
     std::string_view name;
     const std::optional<double>& value;
@@ -391,43 +406,83 @@ int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSp
                      (limitText.empty() ? "none" : limitText) + "\n\n";
 
   // Columns: the pipe, the case's results, then the figures the limits use
-  // that are not results of the case already.
-  // A heading of two rows: the quantity, then its unit.
-  TextTable table;
-  std::vector<std::string> header = {"NPS", "ID"}, units = {"", UnitOf(cat, u, qty::PipeDiameter)};
-  auto column = [&](std::string label, int q) {
-    header.push_back(std::move(label));
-    units.push_back(UnitOf(cat, u, q));
+  // that are not results of the case already. A result's word (the flow
+  // regime) has a column of its own. The isothermal critical pressure, which
+  // no limit uses, is left to --json so that the table keeps to 80 columns.
+  std::vector<std::string> label = {"NPS", "ID"}, unit = {"", UnitOf(cat, u, qty::PipeDiameter)};
+  std::vector<std::vector<std::string>> body(sizes.size());
+  for (std::size_t k = 0; k < sizes.size(); ++k) {
+    body[k] = {std::string(sizes[k].pipe.Size().nps), pipes::MilsText(sizes[k].pipe.InsideMils())};
+  }
+  auto column = [&](std::string name, int q, const std::function<std::string(const SizedPipe&)>& cell) {
+    label.push_back(std::move(name));
+    unit.push_back(q > 0 ? UnitOf(cat, u, q) : std::string());
+    for (std::size_t k = 0; k < sizes.size(); ++k) body[k].push_back(cell(sizes[k]));
   };
   for (int t = 1; t <= layout.results; ++t) {
     const int q = layout.resultQuantity[t];
-    column(PcToUtf8(cat.Label[q]), q);
-  }
-  const bool dropColumn = isothermal;
-  const bool velocityColumn = isothermal || twoPhase;
-  if (dropColumn) column("Pressure Drop", qty::PressureDrop);
-  if (velocityColumn) column(isothermal ? "Outlet Velocity" : "Mixture Velocity", qty::Velocity);
-  if (lim.erosionalC) column("Erosional Velocity", qty::Velocity);
-  header.push_back("Fails");
-  table.Row(header);
-  table.Row(units);
-  for (const SizedPipe& s : sizes) {
-    std::vector<std::string> row = {std::string(s.pipe.Size().nps),
-                                    pipes::MilsText(s.pipe.InsideMils())};
-    for (int t = 1; t <= layout.results; ++t) {
-      row.push_back(s.sheet.choked ? (t == 1 ? "choked" : "") : Trim(s.sheet.ResultText[t]));
-    }
-    auto figure = [&](double v, std::string_view mask) {
-      return s.sheet.choked || !std::isfinite(v) ? std::string() : Trim(FormatValue(v, mask));
+    if (q == qty::CriticalPressure) continue;
+    // "153000  Turbulent": the number, then the word after the blanks.
+    auto part = [t](const SizedPipe& s, bool word) {
+      if (s.sheet.choked) return std::string(t == 1 && !word ? "choked" : "");
+      const std::string text = Trim(s.sheet.ResultText[t]);
+      const std::size_t gap = text.find("  ");
+      if (gap == std::string::npos) return word ? std::string() : text;
+      return word ? Trim(text.substr(gap)) : text.substr(0, gap);
     };
-    if (dropColumn) row.push_back(figure(s.pressureDrop, cat.Mask[u][qty::PressureDrop]));
-    if (velocityColumn) row.push_back(figure(s.velocity, cat.Mask[u][qty::Velocity]));
-    if (lim.erosionalC) row.push_back(figure(s.erosionalVelocity, cat.Mask[u][qty::Velocity]));
+    column(PcToUtf8(cat.Label[q]), q, [&](const SizedPipe& s) { return part(s, false); });
+    const bool words = std::any_of(sizes.begin(), sizes.end(),
+                                   [&](const SizedPipe& s) { return !part(s, true).empty(); });
+    if (words) column("", 0, [&](const SizedPipe& s) { return part(s, true); });
+  }
+  auto figure = [](const SizedPipe& s, double v, std::string_view mask) {
+    return s.sheet.choked || !std::isfinite(v) ? std::string() : Trim(FormatValue(v, mask));
+  };
+  if (isothermal) {
+    column("Pressure Drop", qty::PressureDrop, [&](const SizedPipe& s) {
+      return figure(s, s.pressureDrop, cat.Mask[u][qty::PressureDrop]);
+    });
+  }
+  if (isothermal || twoPhase) {
+    column(isothermal ? "Outlet Velocity" : "Mixture Velocity", qty::Velocity,
+           [&](const SizedPipe& s) { return figure(s, s.velocity, cat.Mask[u][qty::Velocity]); });
+  }
+  if (lim.erosionalC) {
+    column("Erosional Velocity", qty::Velocity, [&](const SizedPipe& s) {
+      return figure(s, s.erosionalVelocity, cat.Mask[u][qty::Velocity]);
+    });
+  }
+  column("Fails", 0, [](const SizedPipe& s) {
     std::string fails;
     for (std::string_view f : s.fails) fails += (fails.empty() ? "" : ", ") + std::string(f);
-    row.push_back(fails);
-    table.Row(std::move(row));
+    return fails;
+  });
+  // The heading: each label's words on as many rows as they need at 10
+  // columns a row, then the units.
+  std::vector<std::vector<std::string>> heading;
+  for (std::size_t col = 0; col < label.size(); ++col) {
+    std::vector<std::string> rows;
+    std::string word;
+    for (std::size_t at = 0; at <= label[col].size(); ++at) {
+      if (at < label[col].size() && label[col][at] != ' ') {
+        word += label[col][at];
+        continue;
+      }
+      if (word.empty()) continue;
+      if (!rows.empty() && rows.back().size() + 1 + word.size() <= 10) {
+        rows.back() += " " + word;
+      } else {
+        rows.push_back(word);
+      }
+      word.clear();
+    }
+    heading.resize(std::max(heading.size(), rows.size()), std::vector<std::string>(label.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) heading[r][col] = rows[r];
   }
+  TextTable table;
+  for (std::vector<std::string>& row : heading) table.Row(std::move(row));
+  table.Row(unit);
+  for (std::vector<std::string>& row : body) table.Row(std::move(row));
   text += table.Text() + "\n";
   if (chosen) {
     text += "Smallest size meeting the limits: " + pipes::PipeName(chosen->pipe) + " (ID " +

@@ -32,10 +32,10 @@ struct SizingSpec {
 /// Reads a sizing option at args[i] ("--schedule S", "--max-dp=X", ...):
 /// true when args[i] is one (i then stands on its last word); a bad value
 /// leaves its text in `error`.
-bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, SizingSpec& spec,
+bool ParseSizingOption(const std::vector<std::string>& args, std::size_t& i, SizingSpec& sizing,
                        std::string& error);
 /// A limit that does not apply to the case ("" when all do).
-std::string CheckSizingSpec(const SizingSpec& spec, const CliCase& c);
+std::string CheckSizingSpec(const SizingSpec& sizing, const CliCase& c);
 /// The sizing options for the usage texts.
 inline constexpr std::string_view kSizingOptions =
     "[--schedule S] [--max-dp X] [--max-velocity V] [--min-velocity V] [--max-mach M] "
@@ -60,7 +60,7 @@ struct SizedPipe {
 /// Computes one line at the standard sizes of a schedule.
 class LineSizer {
  public:
-  LineSizer(const CaseNames& names, const LineSettings& settings, const SizingSpec& spec);
+  LineSizer(const CaseNames& names, const LineSettings& settings, const SizingSpec& sizing);
 
   const std::vector<pipes::StandardPipe>& Pipes() const { return pipes_; }
 
@@ -85,7 +85,7 @@ class LineSizer {
 /// "hydrel size": every size as a text table (or JSON) and the choice.
 /// Returns 0 when a size passes, 1 when none does, 2 when the line's entries
 /// fail (told on err).
-int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSpec& spec,
+int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSpec& sizing,
             const LineEntries& entries, bool json, std::ostream& out, std::ostream& err);
 
 /// The batch row error of a line no size satisfies.

@@ -133,9 +133,25 @@ std::string UnitText(const SheetDesk& p, int quantity) {
   return Trim(p.catalogue.Unit[p.UnitSystem][quantity]);
 }
 
-// "   3.04 psi/100ft" for one of the window's figures.
+// The pipe as both windows begin its row, the schedule named as the list
+// shows it: "NPS 2 1/2  Sch 40    2.469 in".
+std::string PipeColumns(const pipes::StandardPipe& pipe) {
+  return "NPS " + PadRight(std::string(pipe.Size().nps), 5) + "  Sch " +
+         PadRight(std::string(pipe.Schedule()), 3) + "  " +
+         PadLeft(pipes::MilsText(pipe.InsideMils()), 6) + " in";
+}
+
+// One of the sizing window's figures, 2 blanks before it: "      3.04 psi/100ft".
+// A word in place of a number ("Outside Range", "choked") has no unit and
+// stays inside the figure's 20 columns.
 std::string Figure(const std::string& text, const std::string& unit) {
-  return PadLeft(Trim(text), 13) + " " + PadRight(unit, 9);
+  constexpr std::size_t kNumberWidth = 10;
+  constexpr std::size_t kFigureWidth = kNumberWidth + 1 + 9;
+  const std::string shown = Trim(text);
+  const bool number =
+      !shown.empty() && shown.find_first_not_of("0123456789.-+") == std::string::npos;
+  if (!number) return "  " + PadRight(PadLeft(shown, kNumberWidth), kFigureWidth);
+  return "  " + PadLeft(shown, kNumberWidth) + " " + PadRight(unit, kFigureWidth - kNumberWidth - 1);
 }
 
 }  // namespace
@@ -150,23 +166,21 @@ int PipeDiameterLine(FlowCaseId id) {
 
 std::string PipeMessage(const pipes::StandardPipe& pipe) {
   std::string name = pipes::PipeName(pipe);
-  if (name.size() <= kMessageWidth) return name;
-  // Only a whole number and a half or a quarter with a three-letter
-  // schedule is too long; the code page has both fractions as one character.
+  // "NPS 2 1/2 Sch 40" would fill the area up to the frame, so a whole number
+  // and a half or a quarter is always written with the code page's fraction
+  // sign: one size reads the same under every schedule.
   for (const auto& [fraction, sign] : {std::pair{" 1/2", '\xAB'}, std::pair{" 1/4", '\xAC'}}) {
     if (const std::size_t at = name.find(fraction); at != std::string::npos) {
       name.replace(at, 4, 1, sign);
     }
   }
-  return name.substr(0, kMessageWidth);
+  return name.substr(0, kMessageWidth - 1);
 }
 
 std::optional<pipes::StandardPipe> RunPipeList(const SheetDesk& p, double currentInsideIn) {
   const bool metric = p.UnitSystem == kMetric;
   return RunPipeWindow(p, currentInsideIn, [&](const pipes::StandardPipe& pipe) {
-    std::string text = "NPS " + PadRight(std::string(pipe.Size().nps), 5) + "  Sch " +
-                       PadRight(std::string(pipe.Schedule()), 3) + "  " +
-                       PadLeft(pipes::MilsText(pipe.InsideMils()), 6) + " in";
+    std::string text = PipeColumns(pipe);
     if (metric) text += "  DN " + PadLeft(std::to_string(pipe.Size().dn), 4);
     return text;
   });
@@ -186,8 +200,7 @@ std::optional<pipes::StandardPipe> RunSizingWindow(
     v[diameterLine] = TextValue(diameter);
     CalculateFlowSheet(id, v, p.constants.RoughnessConstant(),
                        p.constants.AtmosphericPressureConstant(), u, cat, r);
-    std::string text = PadRight("NPS " + std::string(pipe.Size().nps), 9) + "  " +
-                       PadLeft(diameter, 6) + " in  ";
+    std::string text = PipeColumns(pipe);
     switch (id) {
       case FlowCaseId::NonCompressibleVapour:
       case FlowCaseId::Liquid:
@@ -197,7 +210,7 @@ std::optional<pipes::StandardPipe> RunSizingWindow(
       case FlowCaseId::IsothermalUpstream:
       case FlowCaseId::IsothermalDownstream:
         if (r.choked) {
-          text += Figure("choked", "") + Figure("", "");
+          text += Figure("choked", "");
         } else {
           const int other = id == FlowCaseId::IsothermalUpstream ? qty::DownstreamPressureGauge
                                                                  : qty::UpstreamPressureGauge;

@@ -31,9 +31,9 @@ std::optional<pipes::StandardPipe> RunSizingWindow(
 /// The sheet line of the pipe diameter in a case.
 int PipeDiameterLine(FlowCaseId id);
 
-/// The pipe's name for the 16 columns of a line's message area: "NPS 4 Sch 40";
-/// a name that is longer writes its half or quarter as one character
-/// ("NPS 2\xAB Sch XXS").
+/// The pipe's name for a line's message area, at most 15 columns so that a
+/// blank stays before the frame: "NPS 4 Sch 40"; a half or a quarter after a
+/// whole number is one character ("NPS 2\xAB Sch 40").
 std::string PipeMessage(const pipes::StandardPipe& pipe);
 
 }  // namespace hydrel

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "sheet/sheet.h"
+#include "sheet/sheet_state.h"
 #include "ui/colour_scheme.h"
 #include "ui/console.h"
 #include "ui/frame.h"
@@ -27,5 +28,13 @@ struct SheetDesk {
   ListMenu& listMenu;
   const ColourScheme& scheme;
 };
+
+// The desk on a sheet state and the console, frame, list widget and colours
+// kept beside it.
+inline SheetDesk SheetDeskOf(SheetState& state, Console& con, ScreenFrame& frame,
+                             ListMenu& listMenu, const ColourScheme& scheme) {
+  return {con, frame, state.sheet, state.catalogue, state.constants,
+          state.UnitSystem, state.ValueColumn, state.ValueWidth, listMenu, scheme};
+}
 
 }  // namespace hydrel

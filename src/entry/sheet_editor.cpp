@@ -29,6 +29,9 @@ constexpr int kEraseAttr = 25;    // light blue on blue: blanks over a message
 constexpr int kMessageColumn = 62;
 constexpr int kMessageWidth = 16;
 constexpr int kLineTextColumn = 4;
+// F3 refused: the sheet lacks an input other than the diameter (or the
+// field being edited would be refused).
+constexpr std::string_view kInputsMissing = "Inputs missing";
 
 const std::string& LineText(const SheetDesk& p, int line) {
   return p.sheet.Line[p.UnitSystem][line];
@@ -105,6 +108,8 @@ bool CommitField(const SheetDesk& p, FieldEditor& field, int& cursorColumn, Pass
   pass.committed = true;
   const int line = s.LineOf(s.CurrentRow);
   const MaskLayout& layout = field.Layout();
+  // A diameter edited by hand is no longer the pipe taken from the lists.
+  if (line == s.ChosenPipe.line && field.Changed()) s.ChosenPipe = {};
 
   std::string shown;  // the text a left field shows: the number at its start
   std::string kept;   // the text SheetText keeps
@@ -209,7 +214,12 @@ bool PickPipe(const SheetDesk& p, FieldEditor& field, int& cursorColumn, Pass& p
     pipe = RunPipeList(p, currentInside);
   } else {
     const auto value = InputsForSizing(p, field, diameterLine);
-    if (!value) return false;
+    if (!value) {
+      // Said aloud, like a refused digit; the next key erases the message.
+      PlayRejection(p.con);
+      p.con.PrintAt(kInputsMissing, s.CurrentRow, kMessageColumn, kResultAttr);
+      return true;
+    }
     pipe = RunSizingWindow(p, *s.Case, *value, currentInside);
   }
   if (!pipe) return true;  // Esc: the sheet stays as it was
@@ -223,6 +233,7 @@ bool PickPipe(const SheetDesk& p, FieldEditor& field, int& cursorColumn, Pass& p
   const int row = s.CurrentRow;
   if (CommitField(p, field, cursorColumn, pass)) MoveRow(s, 1);
   p.con.PrintAt(PipeMessage(*pipe), row, kMessageColumn, kResultAttr);
+  s.ChosenPipe = {diameterLine, s.Text[diameterLine], pipes::PipeName(*pipe)};
   return true;
 }
 

@@ -30,6 +30,11 @@ SheetSnapshot SnapshotOf(const Sheet& sheet, const Constants& constants, int uni
     s.inputValue[k] = TextValue(sheet.Text[k]);
     s.inputMask[k] = sheet.Mask[u][k];
   }
+  const Sheet::PipeChoice& pipe = sheet.ChosenPipe;
+  if (pipe.line >= 2 && pipe.line <= s.inputLines &&
+      sheet.Text[static_cast<std::size_t>(pipe.line)] == pipe.entry) {
+    s.inputNote[static_cast<std::size_t>(pipe.line)] = pipe.name;
+  }
   for (int j = 1; j <= s.results; ++j) {
     s.resultText[static_cast<std::size_t>(j)] = sheet.ResultText[static_cast<std::size_t>(j)];
   }

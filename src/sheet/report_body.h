@@ -30,7 +30,8 @@ struct SheetSnapshot {
 
 // The snapshot of the data-entry sheet in unitSystem. An entry is read as the
 // sheet holds it now (an empty one reads as 0), not from SheetValue, which
-// keeps the last complete sheet's values. A sheet outside the tables' bounds
+// keeps the last complete sheet's values. The diameter names the pipe it
+// was taken from while its entry is unchanged. A sheet outside the tables' bounds
 // (10 inputs, 10 results, 20 lines in all) gives only what the tables hold.
 SheetSnapshot SnapshotOf(const Sheet& sheet, const Constants& constants, int unitSystem);
 

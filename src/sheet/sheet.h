@@ -68,6 +68,15 @@ struct Sheet {
   // schedule the pipe and sizing lists show (-1: the default, Sch 40).
   std::optional<FlowCaseId> Case;
   int PipeSchedule = -1;
+  // The standard pipe last taken from those lists: its input line, the entry
+  // it gave that line and its name. The report names the pipe while the
+  // line still holds that entry.
+  struct PipeChoice {
+    int line = 0;
+    std::string entry;
+    std::string name;
+  };
+  PipeChoice ChosenPipe;
 
   // Sheet line index of a screen row.
   int LineOf(int row) const { return row - FirstRow + 1; }

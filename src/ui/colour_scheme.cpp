@@ -1,5 +1,9 @@
 #include "ui/colour_scheme.h"
 
+#include <string>
+
+#include "ui/console.h"
+
 namespace hydrel {
 
 // Only the colour adapters (3, 5 to 9 and 11) get the colour scheme; the
@@ -29,6 +33,11 @@ ColourScheme MakeColourScheme(int monitorType, bool monochromeSwitch) {
     scheme.HighlightAttr = 15;  // bright white on black
   }
   return scheme;
+}
+
+ColourScheme MakeColourScheme(const Console& console) {
+  return MakeColourScheme(console.DisplayType(),
+                          console.CommandLine().find("/B") != std::string::npos);
 }
 
 }  // namespace hydrel

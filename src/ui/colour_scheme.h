@@ -3,6 +3,8 @@
 
 namespace hydrel {
 
+class Console;
+
 struct ColourScheme {
   int MonitorType = 7;   // display type code of the console
   int IsColour = -1;     // -1 colour scheme, 0 monochrome scheme
@@ -14,6 +16,8 @@ struct ColourScheme {
 // The scheme for a display type and command line ("/B" anywhere selects the
 // monochrome colours).
 ColourScheme MakeColourScheme(int monitorType, bool monochromeSwitch);
+// The scheme for the console's display type and command line.
+ColourScheme MakeColourScheme(const Console& console);
 
 // Display types 1, 2, 4 and 10 are monochrome adapters.
 bool IsMonochromeDisplay(int monitorType);

@@ -137,6 +137,40 @@ TEST(BoundedRecords, ALongRowFailsAndTheNextIsRead) {
   EXPECT_EQ(fields.at(0).size(), kMaxRecordBytes);
 }
 
+// The help says what batch does with the list's own fields: passed as read,
+// quoted where CSV needs it, CRLF line ends as LF, no byte-order mark.
+TEST(Encodings, OwnFieldsPassAsTheHelpSays) {
+  const std::string help = CliUsage();
+  EXPECT_NE(help.find("passed through as read, quoted\nwhere CSV needs it (a CRLF line end "
+                      "becomes LF, a byte-order mark is dropped);\n"),
+            std::string::npos);
+  const CliRun r = Cli({"batch", "liquid"}, "\xEF\xBB\xBF" + kLiquidHeader.substr(0, kLiquidHeader.size() - 1) +
+                                                ",note\r\n100,2.067,1,1, a b \r\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find('\r'), std::string::npos);
+  EXPECT_EQ(r.out.rfind("\xEF\xBB\xBF", 0), std::string::npos);
+  EXPECT_NE(r.out.find(",\" a b \","), std::string::npos) << r.out;
+}
+
+// A list separated by semicolons or tabs reads as one column: its note says
+// how columns are separated; a lone unknown column with a comma-free name
+// gets the plain note.
+TEST(WideHeaders, ALoneColumnWithSemicolonsOrTabsIsToldAboutCommas) {
+  for (const char* separator : {";", "\t"}) {
+    const std::string header = std::string("volume-flow-rate") + separator + "pipe-diameter";
+    const CliRun r = Cli({"batch", "liquid"}, header + "\n100" + separator + "2.067\n");
+    EXPECT_NE(r.err.find("column '" + header +
+                         "' is not an input of liquid; passed through unchanged (columns are "
+                         "separated by commas)\n"),
+              std::string::npos)
+        << r.err;
+  }
+  const CliRun plain = Cli({"batch", "liquid"}, "remark\nx\n");
+  EXPECT_NE(plain.err.find("column 'remark' is not an input of liquid; passed through unchanged\n"),
+            std::string::npos)
+      << plain.err;
+}
+
 TEST(WideHeaders, NameTwentyUnknownColumnsThenCount) {
   std::string header = kLiquidHeader.substr(0, kLiquidHeader.size() - 1);
   for (int k = 0; k < 30; ++k) header += ",note" + std::to_string(k);

@@ -1,6 +1,8 @@
 // Sizing a line from the command line and sizing a line list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli_run.h"
 
 namespace hydrel {
@@ -26,16 +28,28 @@ TEST(Size, ChoosesTheSmallestSizeWithinTheLimits) {
   EXPECT_EQ(forty.out.substr(0, forty.out.find("1/8")),
             "Sizing liquid in Sch 40; limits: max-dp 4 psi/100ft, max-velocity 10 ft/s\n"
             "\n"
-            "NPS    ID      Reynolds Number     Pressure Drop  Velocity  Fails\n"
-            "       in                          psi/100ft      ft/s\n");
-  for (const char* row : {"\n2      2.067   153000  Turbulent   7.48           9.56      max-dp\n",
-                          "\n2 1/2  2.469   128088  Turbulent   3.04           6.70\n",
-                          "\n1/2    0.622   508441  Turbulent   3793.90        105.59    max-dp, "
+            "NPS    ID      Reynolds             Pressure       Velocity  Fails\n"
+            "               Number               Drop\n"
+            "       in                           psi/100ft      ft/s\n");
+  // The regime has a column of its own; a list of failures that would pass
+  // the 80th column goes on under itself.
+  for (const char* row : {"\n2      2.067   153000    Turbulent  7.48           9.56      max-dp\n",
+                          "\n2 1/2  2.469   128088    Turbulent  3.04           6.70\n",
+                          "\n1/2    0.622   508441    Turbulent  3793.90        105.59    max-dp,\n"
+                          "                                                             "
                           "max-velocity\n",
-                          "\n1/8    0.269   1175651  Turbulent  Outside Range  564.53    "
-                          "outside-range, max-dp, max-velocity\n"}) {
+                          "\n1/8    0.269   1175651   Turbulent  Outside Range  564.53    "
+                          "outside-range,\n"
+                          "                                                             max-dp,\n"
+                          "                                                             "
+                          "max-velocity\n"}) {
     EXPECT_NE(forty.out.find(row), std::string::npos) << row << forty.out;
   }
+  std::size_t widest = 0;
+  for (std::size_t at = 0, end; (end = forty.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    widest = std::max(widest, end - at);
+  }
+  EXPECT_LE(widest, 80u) << forty.out;
   // Sch 40 is not defined for NPS 22 and 26 to 30: those are not rows.
   EXPECT_EQ(forty.out.find("\n22 "), std::string::npos);
   EXPECT_NE(forty.out.find("\n36     34.500"), std::string::npos);
@@ -47,7 +61,7 @@ TEST(Size, ChoosesTheSmallestSizeWithinTheLimits) {
                                   "specific-gravity=1", "--schedule", "sch 80", "--max-dp=4",
                                   "liquid-viscosity=1"});
   ASSERT_EQ(eighty.status, 0) << eighty.err;
-  EXPECT_NE(eighty.out.find("\n3      2.900   109052  Turbulent   1.35           4.86\n"),
+  EXPECT_NE(eighty.out.find("\n3      2.900   109052    Turbulent  1.35           4.86\n"),
             std::string::npos)
       << eighty.out;
   EXPECT_NE(eighty.out.find("Smallest size meeting the limits: NPS 3 Sch 80 (ID 2.900 in)\n"),
@@ -86,15 +100,20 @@ TEST(Size, IsothermalLinesUseTheOutletAndFailWhenChoked) {
                              "compressibility=1", "specific-heat-ratio=1.3",
                              "equivalent-length=500"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("Downstream Mach Number  Pressure Drop  Outlet Velocity  Erosional "
-                       "Velocity  Fails\n"),
+  // Headings over rows, the critical pressure left to --json: 80 columns.
+  EXPECT_NE(r.out.find("\nNPS    ID      Downstream  Downstream  Pressure   Outlet    Erosional  Fails\n"
+                       "               Pressure    Mach        Drop       Velocity  Velocity\n"
+                       "                           Number\n"
+                       "       in      psi gauge               psi/100ft  ft/s      ft/s\n"),
             std::string::npos)
       << r.out;
+  EXPECT_EQ(r.out.find("Critical"), std::string::npos);
   EXPECT_NE(r.out.find("\n3      3.068   choked"), std::string::npos);
   // (64.7 - 31.0) psi abs over 500 ft; the outlet density gives the erosional velocity.
-  EXPECT_NE(r.out.find("\n3 1/2  3.548   16.29                10.3                          "
-                       "0.29                    6.74           392.26           311.38              "
-                       "max-dp, erosional-c\n"),
+  EXPECT_NE(r.out.find("\n3 1/2  3.548   16.29       0.29        6.74       392.26    311.38     "
+                       "max-dp,\n"
+                       "                                                                       "
+                       "erosional-c\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("Smallest size meeting the limits: NPS 5 Sch 40 (ID 5.047 in)"),

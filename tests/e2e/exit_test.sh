@@ -33,8 +33,8 @@ keys M-e
 wait_for "Exit to DOS"
 keys e
 wait_for "exit status 0"
-screen | grep -Fq "BEFORE-THE-PROGRAM" || fail "the shell's screen did not come back"
-screen | grep -Fq "Constants" && fail "the menu bar is still on the screen"
+screen_has "BEFORE-THE-PROGRAM" || fail "the shell's screen did not come back"
+screen_has "Constants" && fail "the menu bar is still on the screen"
 
 # The terminal is in its normal mode again: typed text echoes.
 keys "echo typed-after" Enter

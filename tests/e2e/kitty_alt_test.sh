@@ -25,6 +25,10 @@ wait_row_sgr() {
   done
 }
 
+# The sheet's rows, its menu bar and its hint line left out.
+sheet_rows() { screen | sed -n '2,23p'; }
+sheet_is() { [[ "$(sheet_rows)" == "$1" ]]; }
+
 ALT_DOWN='\e[57443u'
 ALT_UP='\e[57443;3:3u'
 ESC_KEY='\e[27u'
@@ -34,8 +38,7 @@ wait_for "PRESS any KEY to CONTINUE"
 burst '\e[120u'
 wait_for "$HINT_AT_REST"
 wait_row 1 "$MAIN_BAR"
-sleep 0.2
-REST_BAR=$(row_sgr 1)
+REST_BAR=$(settled row_sgr 1)
 
 # A tap of Alt, press and release in one burst: navigation mode on the first
 # title, which Enter opens.
@@ -67,8 +70,7 @@ burst "$ALT_UP"
 wait_for "Fanning Method"
 burst '\r'
 wait_for "Volume Flow Rate"
-sleep 0.3
-SHEET=$(screen | sed -n '2,23p')
+SHEET=$(settled sheet_rows)
 
 # Alt+P in one burst: Print opens, and no "p" reaches the line description.
 burst "$ALT_DOWN\e[112;3u\e[112;3:3u$ALT_UP"
@@ -76,6 +78,5 @@ wait_for "Destination"
 [[ "$(screen_row 1)" == *"Constants    Units    Print  Quit"* ]] || fail "sheet menu bar"
 burst "$ESC_KEY"
 wait_gone "Destination"
-sleep 0.3
-[[ "$(screen | sed -n '2,23p')" == "$SHEET" ]] || fail "the sheet changed under the Print menu"
+wait_until "the sheet changed under the Print menu" sheet_is "$SHEET"
 echo "PASS"

@@ -7,6 +7,13 @@ source "$(dirname "$0")/tmux_lib.sh" "$1" pipes
 
 # Rows 1 to 24 with their colours (the clock on row 25 runs on).
 work_area() { tmx capture-pane -p -e -t main | sed -n '1,24p'; }
+work_area_is() { [[ "$(work_area)" == "$1" ]]; }
+# The keys below have all been taken: the viscosity is in and the cursor is
+# back down on the diameter line (row 8; tmux counts rows from 0).
+on_diameter_line() {
+  screen_has "re:Liquid Viscosity +cp +\.\.\.\.  1 " && [[ "$(pane_cursor_row)" == 7 ]]
+}
+pane_cursor_row() { tmx display-message -p -t main '#{cursor_y}'; }
 
 start_program
 pass_title
@@ -14,16 +21,15 @@ pass_title
 open_liquid_sheet
 # Every input but the diameter, then back down to the diameter line.
 keys Down 1 0 0 Enter Enter 1 Enter 1 Enter Down Down
-sleep 0.3
-before=$(work_area)
+wait_until "the inputs were not taken" on_diameter_line
+before=$(settled work_area)
 
 keys F2
 wait_for "NPS 1/8    Sch 40    0.269 in"
 wait_for "[Arrow] keys: size and schedule"
 keys Escape
 wait_gone "NPS 1/8    Sch 40"
-sleep 0.3
-[[ "$(work_area)" == "$before" ]] || fail "the screen changed after Esc in the pipe list"
+wait_until "the screen changed after Esc in the pipe list" work_area_is "$before"
 
 keys F2
 wait_for "NPS 1/8    Sch 40"
@@ -35,20 +41,18 @@ wait_for re:'Pressure Drop .*\.\.\.\.  0\.27 '
 wait_for "$HINT_AT_REST"
 
 # The cursor is on Specific Gravity now; F3 works from any line.
-sleep 0.3
-before=$(work_area)
+before=$(settled work_area)
 keys F3
-wait_for "NPS 2 1/2   2.469 in           3.04 psi/100ft         6.70 ft/s"
+wait_for "NPS 2 1/2  Sch 40    2.469 in        3.04 psi/100ft        6.70 ft/s"
 keys Escape
-wait_gone "NPS 2 1/2   2.469 in"
-sleep 0.3
-[[ "$(work_area)" == "$before" ]] || fail "the screen changed after Esc in the sizing window"
+wait_gone "3.04 psi/100ft"
+wait_until "the screen changed after Esc in the sizing window" work_area_is "$before"
 
 # The window opens on the line's own size, NPS 4: three up is NPS 2 1/2.
 keys F3
-wait_for "NPS 1/8     0.269 in"
+wait_for "NPS 1/8    Sch 40    0.269 in  Outside Range"
 keys Up Up Up Enter
-wait_for re:'Pipe Diameter .*\.\.\.\.  2\.469 +NPS 2 1/2 Sch 40'
+wait_for re:'Pipe Diameter .*\.\.\.\.  2\.469 +NPS 2[^ ]+ Sch 40 '
 wait_for re:'Pressure Drop .*\.\.\.\.  3\.04 '
 wait_for re:'Velocity .*\.\.\.\.  6\.70 '
 echo "PASS"

@@ -36,13 +36,16 @@ printer_report() {
   line ""
 }
 
+# Waits until the file holds a whole block, header included: 21 lines.
+# Short of them at the time limit, the comparison that follows tells what
+# the file holds.
 wait_file() {
   local path=$1 deadline=$((SECONDS + TIMEOUT_S))
-  until [[ -s "$path" ]]; do
-    ((SECONDS >= deadline)) && fail "$path was not written"
+  until (($(cat "$path" 2>/dev/null | wc -l) >= 21)); do
+    [[ -s "$path" ]] || ((SECONDS < deadline)) || fail "$path was not written"
+    ((SECONDS >= deadline)) && return 0
     sleep 0.05
   done
-  sleep 0.2  # the block is written in one go; let it land
 }
 
 # Starts the program, calculates the liquid sheet and prints it with "Go".

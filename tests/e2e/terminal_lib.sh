@@ -52,7 +52,7 @@ expect_terminal_intact() {
   local what=$1 before=$2
   wait_for "$ "
   [[ "$(pane_flag alternate_on)" == 0 ]] || fail "$what: the alternate screen is still on"
-  screen | grep -Fq -- "$before" || fail "$what: the shell's screen did not come back"
+  screen_has "$before" || fail "$what: the shell's screen did not come back"
   [[ "$(pane_flag cursor_flag)" == 1 ]] || fail "$what: the cursor is hidden"
   [[ "$(pane_flag wrap_flag)" == 1 ]] || fail "$what: autowrap is off"
   local flag
@@ -61,7 +61,10 @@ expect_terminal_intact() {
     [[ "$(pane_flag $flag)" == 0 ]] || fail "$what: $flag is still set"
   done
   # The modes of the line discipline, one word each: "echo" or "-echo".
-  keys "clear; stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(echo|icanon|isig|icrnl|opost|ixon)' | sort | tr '\n' ' '; echo :modes" Enter
+  # The marker is typed as :mo""des so that only the command's output shows
+  # ":modes", never the command line while it waits to run (it wraps, and its
+  # second row would pass for the output).
+  keys "clear; stty -a | tr ' ;' '\n\n' | grep -Ex -- '-?(echo|icanon|isig|icrnl|opost|ixon)' | sort | tr '\n' ' '; echo :mo\"\"des" Enter
   wait_for ":modes"
   local modes
   modes=$(screen | grep -F ":modes" | grep -v "stty" | head -1)

@@ -18,7 +18,7 @@ echo "noise seed $seed (replay with HYDREL_NOISE_SEED=$seed)"
 # random byte can reach a shell; what it leaves behind is written to files.
 tmx -f /dev/null new-session -d -s main -x 80 -y 25 \
   "cd '$WORKDIR' && env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color HYDREL_PRINTER='$WORKDIR/lp0.prn' \
-   sh -c 'echo \$\$ > pid; exec \"\$0\"' '$PROGRAM'; echo \$? > status; stty -a > stty.txt; sleep 60"
+   sh -c 'echo \$\$ > pid; exec \"\$0\"' '$PROGRAM'; echo \$? > status; stty -a > stty.txt; echo noise-run-over; sleep 60"
 tmx set-option -g status off >/dev/null
 tmx set-option -s escape-time 10 >/dev/null
 wait_for "PRESS any KEY to CONTINUE"
@@ -67,24 +67,28 @@ for ((round = 1; round <= rounds; round++)); do
 done
 tmx resize-window -t main -x 80 -y 25
 
+# The last bytes may still be on their way when the loop ends: an "Exit to
+# DOS" among them ends the program after the loop has looked.
+ended() { [[ -s "$WORKDIR/status" ]]; }
+redrawn_or_ended() { screen_has "re:[0-9][0-9]:[0-9][0-9]:[0-9][0-9]" || ended; }
 if [[ ! -e "$WORKDIR/status" ]]; then
-  kill -0 "$PID" 2>/dev/null || fail "the program died (seed $seed)"
-  # Still answering: a redraw request repaints the whole screen.
-  sleep 0.2
-  tmx send-keys -t main -H 0c
-  wait_for "re:[0-9][0-9]:[0-9][0-9]:[0-9][0-9]"
-  [[ -n "${HYDREL_NOISE_SHOW:-}" ]] && screen
-  kill -TERM "$PID"
+  if ! kill -0 "$PID" 2>/dev/null; then
+    # Gone: by its own exit, told by the status below, or by a crash.
+    wait_until "the program died (seed $seed)" ended
+  else
+    # Still answering: a redraw request repaints the whole screen.
+    sleep 0.2
+    tmx send-keys -t main -H 0c
+    wait_until "timed out waiting for the redrawn clock (seed $seed)" redrawn_or_ended
+    [[ -n "${HYDREL_NOISE_SHOW:-}" ]] && screen
+    kill -TERM "$PID" 2>/dev/null || true  # unless it has left by itself meanwhile
+  fi
 fi
-deadline=$((SECONDS + TIMEOUT_S))
-while [[ ! -s "$WORKDIR/status" ]]; do
-  ((SECONDS >= deadline)) && fail "the program did not end (seed $seed)"
-  sleep 0.05
-done
+wait_until "the program did not end (seed $seed)" ended
 status=$(cat "$WORKDIR/status")
 [[ $status == 0 || $status == 143 ]] || fail "the program ended with status $status (seed $seed)"
-wait_for_file() { while [[ ! -s "$1" ]]; do sleep 0.05; done; }
-wait_for_file "$WORKDIR/stty.txt"
+# The pane's own line after the program: tmux has read all the program wrote.
+wait_for "noise-run-over"
 for mode in echo icanon isig icrnl opost; do
   tr ' ;' '\n\n' < "$WORKDIR/stty.txt" | grep -qx -- "$mode" || fail "terminal mode $mode not back"
 done

@@ -16,7 +16,7 @@ wait_for "Fanning Method"
 # Too narrow, then too short.
 tmx resize-window -t main -x 60 -y 25
 wait_for "Hydrel needs 80 x 25, now 60 x 25"
-screen | grep -Fq "Fanning Method" && fail "the screen is still drawn in a 60-column window"
+screen_has "Fanning Method" && fail "the screen is still drawn in a 60-column window"
 tmx resize-window -t main -x 80 -y 20
 wait_for "Hydrel needs 80 x 25, now 80 x 20"
 
@@ -24,11 +24,11 @@ wait_for "Hydrel needs 80 x 25, now 80 x 20"
 tmx resize-window -t main -x 80 -y 25
 wait_row 1 "$MAIN_BAR"
 wait_for "Fanning Method"
-screen | grep -Fq "Hydrel needs" && fail "the notice stayed after the window was enlarged"
+screen_has "Hydrel needs" && fail "the notice stayed after the window was enlarged"
 expect_program_modes "after the resize"
 
 # Larger than needed: the screen at the top left, the rest blank.
-tmx resize-window -t main -x 100 -y 30
+resize_settled 100 30
 wait_for "Fanning Method"
 wait_row 1 "$MAIN_BAR"
 [[ "$(screen_row 30 | tr -d ' ')" == "" ]] || fail "row 30 of a larger window is not blank"

@@ -28,7 +28,7 @@ wait_row 1 "$MAIN_BAR"
 wait_for "Non Compressible - density known"
 wait_for "Isothermal - Downstream pressure known"
 wait_for "  Use [Arrow] keys to navigate  -  [Enter] to select  -  [Esc] to leave menu"
-screen | grep -Eq '^(5[0-9]|60)$' && fail "shell output is still on the program's screen"
+screen_has 're:^(5[0-9]|60)$' && fail "shell output is still on the program's screen"
 expect_program_modes "after fg"
 
 # The program still answers: the pull-down closes and the program ends.

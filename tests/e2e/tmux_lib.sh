@@ -13,7 +13,9 @@ SOCKET="hydrel-$$-${2:-e2e}"
 # Character-wise substrings of captured rows (box characters are UTF-8).
 export LC_ALL=C.UTF-8
 WORKDIR=$(mktemp -d)
-TIMEOUT_S=${HYDREL_E2E_TIMEOUT:-10}
+# Seconds any one wait may take. Generous: under a loaded test run the
+# script, tmux and the program each wait their turn for a processor.
+TIMEOUT_S=${HYDREL_E2E_TIMEOUT:-30}
 
 cleanup() {
   tmux -L "$SOCKET" kill-server >/dev/null 2>&1 || true
@@ -57,40 +59,75 @@ fail() {
   exit 1
 }
 
-# Waits until the pane shows the fixed text (a grep -F pattern; a leading
-# "re:" makes it an extended regular expression).
-wait_for() {
-  local pattern=$1 deadline=$((SECONDS + TIMEOUT_S))
-  while :; do
-    if [[ $pattern == re:* ]]; then
-      screen | grep -Eq -- "${pattern#re:}" && return 0
-    else
-      screen | grep -Fq -- "$pattern" && return 0
-    fi
-    ((SECONDS >= deadline)) && fail "timed out waiting for: $pattern"
+# Polls until the command succeeds; fails with the message after TIMEOUT_S.
+#   wait_until MESSAGE COMMAND [ARGS...]
+wait_until() {
+  local message=$1 deadline=$((SECONDS + TIMEOUT_S))
+  shift
+  until "$@"; do
+    ((SECONDS >= deadline)) && fail "$message"
     sleep 0.05
   done
 }
+
+# True when the pane shows the text (a grep -F pattern; a leading "re:" makes
+# it an extended regular expression). The pane is captured whole before it is
+# searched: grep -q leaving early must not make the capture fail.
+screen_has() {
+  local pattern=$1 shown
+  shown=$(screen) || return 1
+  if [[ $pattern == re:* ]]; then
+    grep -Eq -- "${pattern#re:}" <<<"$shown"
+  else
+    grep -Fq -- "$pattern" <<<"$shown"
+  fi
+}
+screen_lacks() { local shown; shown=$(screen) && ! grep -Fq -- "$1" <<<"$shown"; }
+row_is() { [[ "$(screen_row "$1" | sed 's/ *$//')" == "$2" ]]; }
+
+# Waits until the pane shows the text (as screen_has takes it).
+wait_for() { wait_until "timed out waiting for: $1" screen_has "$1"; }
 
 # Waits until the pane no longer shows the text.
-wait_gone() {
-  local pattern=$1 deadline=$((SECONDS + TIMEOUT_S))
-  while screen | grep -Fq -- "$pattern"; do
-    ((SECONDS >= deadline)) && fail "timed out waiting for text to go: $pattern"
-    sleep 0.05
-  done
-}
+wait_gone() { wait_until "timed out waiting for text to go: $1" screen_lacks "$1"; }
 
 # Waits until screen row n (1-based) is exactly the text, blanks trimmed at the right.
-wait_row() {
-  local n=$1 text=$2 deadline=$((SECONDS + TIMEOUT_S))
-  while [[ "$(screen_row "$n" | sed 's/ *$//')" != "$text" ]]; do
-    ((SECONDS >= deadline)) && fail "row $n is not: '$text'"
-    sleep 0.05
+wait_row() { wait_until "row $1 is not: '$2'" row_is "$1" "$2"; }
+
+# Prints what the command prints once two runs of it a little apart agree:
+# the screen has stopped changing. For a picture taken before the keys whose
+# effect is compared with it.
+settled() {
+  local last now deadline=$((SECONDS + TIMEOUT_S))
+  last=$("$@")
+  while :; do
+    sleep 0.3
+    now=$("$@")
+    [[ "$now" == "$last" ]] && break
+    ((SECONDS >= deadline)) && fail "the screen did not settle"
+    last=$now
   done
+  printf '%s\n' "$now"
 }
 
 keys() { tmx send-keys -t main "$@"; }
+
+# Resizes the window and waits until the program has taken the new size in:
+# the pane's terminal has it (tmux may apply it a little later), then the
+# clock on row 25 moves on, which it does only in a pass of the program's
+# loop, after the one that read the resize. A screen that looks the same at
+# either size tells nothing; and two resizes read at once make the program
+# drop the input waiting, as a user who did not see the screen typed it.
+resize_settled() {
+  local w=$1 h=$2 tty clock
+  tmx resize-window -t main -x "$w" -y "$h"
+  tty=$(tmx display-message -p -t main '#{pane_tty}')
+  wait_until "the terminal did not become $w x $h" tty_size_is "$tty" "$h $w"
+  clock=$(screen_cols 25 73 80)
+  wait_until "the clock did not move on after the resize to $w x $h" clock_is_not "$clock"
+}
+tty_size_is() { [[ "$(stty -F "$1" size 2>/dev/null)" == "$2" ]]; }
+clock_is_not() { [[ "$(screen_cols 25 73 80)" != "$1" ]]; }
 
 MAIN_BAR="   Constants    Units    Vapour    Liquid    Multi Phase    Exit"
 HINT_AT_REST="Hold the [Alt] key down and then press the first letter of the desired menu."

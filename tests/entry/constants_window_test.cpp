@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "entry/sheet_bench.h"
 #include "entry/flow_case.h"
 #include "support/sheet_testing.h"
 #include "ui/script_console.h"
@@ -16,6 +16,7 @@
 namespace hydrel {
 namespace {
 
+using testing::SheetBench;
 using testing::TypeSheetInputs;
 
 constexpr char kEsc = '\x1b';
@@ -39,7 +40,7 @@ class ConstantsWindow : public ::testing::Test {
   void OpenAndStop() { EXPECT_THROW(ChangeConstants(p), ScriptExhausted); }
 
   ScriptConsole con;
-  Program p{con};
+  SheetBench p{con};
 };
 
 TEST_F(ConstantsWindow, ImperialTextsAndGeometryAfterStartUp) {
@@ -129,7 +130,7 @@ TEST_F(ConstantsWindow, EditingCommitsOnEveryMoveKey) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptConsole console;
-    Program program(console);
+    SheetBench program(console);
     SetUnitSystem(c.unitSystem, program.UnitSystem, program.constants);
     c.keys(console);
     ChangeConstants(program);
@@ -157,7 +158,7 @@ TEST_F(ConstantsWindow, DigitsPastTheIntegerPositionsAreRefusedAloud) {
   EXPECT_EQ(p.constants.DisplayValue[kRoughness], 1);
 
   ScriptConsole again;
-  Program q(again);
+  SheetBench q(again);
   again.Ext(scan::Down);
   again.Type("14.7");
   again.Key(kEsc);
@@ -294,7 +295,7 @@ TEST_F(ConstantsWindow, AFieldLeftUnchangedKeepsItsConstant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptConsole console;
-    Program program(console);
+    SheetBench program(console);
     SetUnitSystem(kMetric, program.UnitSystem, program.constants);
     const Constants before = program.constants;
     c.keys(console);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "entry/sheet_bench.h"
 #include "sheet/flow_sheet.h"
 #include "support/sheet_testing.h"
 #include "ui/script_console.h"
@@ -16,6 +16,7 @@ namespace hydrel {
 namespace {
 
 using testing::Pad;
+using testing::SheetBench;
 using testing::TypeSheetInputs;
 
 class FlowCaseScreen : public ::testing::Test {
@@ -37,7 +38,7 @@ class FlowCaseScreen : public ::testing::Test {
   std::string ResultRow(int row) const { return con.Text(row, 50, 25); }
 
   ScriptConsole con;
-  Program p{con};
+  SheetBench p{con};
   std::string keyBuffer = "stale";
 };
 
@@ -156,7 +157,7 @@ TEST_F(FlowCaseScreen, WorkedExamplesShowTheirResults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptConsole console;
-    Program program(console);
+    SheetBench program(console);
     std::string buffer;
     console.Key('\r');
     for (const std::string& text : c.inputs) {
@@ -201,7 +202,7 @@ TEST_F(FlowCaseScreen, ChokedLineKeepsTheLastResultValues) {
 // the results, the Alt commit completed the sheet again, and the results of
 // the new value must be there for the menu bar (a report printed next).
 TEST(FlowCaseLeave, AltAfterAChangedValueLeavesWithItsResults) {
-  const auto typeAndLeave = [](ScriptConsole& con, Program& p,
+  const auto typeAndLeave = [](ScriptConsole& con, SheetBench& p,
                                const std::vector<std::string>& inputs) {
     std::string keyBuffer;
     TypeSheetInputs(con, inputs);
@@ -212,7 +213,7 @@ TEST(FlowCaseLeave, AltAfterAChangedValueLeavesWithItsResults) {
   std::vector<std::string> expected;
   {
     ScriptConsole con;
-    Program p(con);
+    SheetBench p(con);
     typeAndLeave(con, p, {"200", "2.067", "1", "1"});
     for (int t = 1; t <= 3; ++t) expected.push_back(p.sheet.ResultText[t]);
     ASSERT_NE(expected[0], "");
@@ -222,7 +223,7 @@ TEST(FlowCaseLeave, AltAfterAChangedValueLeavesWithItsResults) {
     ScriptOptions options;
     options.trueAlt = trueAlt;
     ScriptConsole con(options);
-    Program p(con);
+    SheetBench p(con);
     typeAndLeave(con, p, {"100", "2.067", "1", "1"});
     ASSERT_EQ(p.sheet.ResultText[1], "153000  Turbulent");
 

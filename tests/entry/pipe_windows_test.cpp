@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "entry/sheet_bench.h"
 #include "entry/flow_case.h"
+#include "sheet/report_body.h"
 #include "support/screen_testing.h"
 #include "support/sheet_testing.h"
 #include "ui/frame.h"
@@ -19,6 +20,7 @@ namespace hydrel {
 namespace {
 
 using testing::Pad;
+using testing::SheetBench;
 using testing::Snapshot;
 using testing::Take;
 
@@ -58,11 +60,18 @@ struct SheetRun {
     con.Ext(kDown);
   }
 
+  // F2 and Enter on NPS 4, twelve sizes down from NPS 1/8.
+  void TakeNps4() {
+    con.Ext(kF2);
+    for (int k = 0; k < 12; ++k) con.Ext(kDown);
+    con.Key('\r');
+  }
+
   std::string Value(int row) const { return con.Text(row, 50, 25); }
   std::string Message(int row) const { return con.Text(row, kMessageColumn, 16); }
 
   ScriptConsole con;
-  Program p{con};
+  SheetBench p{con};
   std::string keyBuffer;
   FlowCaseId id = FlowCaseId::Liquid;
 };
@@ -105,9 +114,7 @@ TEST(PipeList, ShowsTheScheduleFromTheSmallestSize) {
 TEST(PipeList, ChoosingAPipeTypesItsDiameterAndRecalculates) {
   SheetRun run;
   run.TypeAllButDiameter();
-  run.con.Ext(kF2);
-  for (int k = 0; k < 12; ++k) run.con.Ext(kDown);  // 1/8 ... 4
-  run.con.Key('\r');
+  run.TakeNps4();
   run.Run(/*leave=*/true);
   EXPECT_EQ(run.con.Text(kDiameterRow, 50, 7), "4.026  ");
   EXPECT_EQ(run.con.Attr(kDiameterRow, 50), 31);
@@ -121,6 +128,35 @@ TEST(PipeList, ChoosingAPipeTypesItsDiameterAndRecalculates) {
   // The cursor went on to the next line, as after Enter; the hint is back.
   EXPECT_EQ(run.p.sheet.CurrentRow, kDiameterRow + 1);
   EXPECT_EQ(run.con.Row(24), Pad(std::string(2, ' ') + ScreenFrame::HintText(hint::kAltForMenus), 80));
+}
+
+// The report's diameter line as the sheet stands.
+std::string ReportDiameterLine(const SheetRun& run) {
+  const std::vector<std::string> body =
+      ReportBody(SnapshotOf(run.p.sheet, run.p.constants, run.p.UnitSystem));
+  return body.at(2);  // the description, the flow rate, then the diameter
+}
+
+TEST(PipeList, TheReportNamesAPipeTakenUntilTheDiameterIsEdited) {
+  SheetRun run;
+  run.TypeAllButDiameter();
+  run.TakeNps4();
+  run.con.Ext(kUp);  // back over the diameter, not editing it
+  run.con.Ext(kDown);
+  run.Run(/*leave=*/true);
+  const std::string named = ReportDiameterLine(run);
+  EXPECT_EQ(named.substr(named.find("....")), ".... 4.0260  NPS 4 Sch 40");
+
+  // The same diameter typed over by hand: the report line as ever.
+  SheetRun typed;
+  typed.TypeAllButDiameter();
+  typed.TakeNps4();
+  typed.con.Ext(kUp);
+  typed.con.Type("4.026");
+  typed.con.Key('\r');
+  typed.Run(/*leave=*/true);
+  const std::string plain = ReportDiameterLine(typed);
+  EXPECT_EQ(plain.substr(plain.find("....")), ".... 4.0260");
 }
 
 TEST(PipeList, EscLeavesTheScreenAndTheFieldAsTheyWere) {
@@ -196,7 +232,7 @@ TEST(PipeList, ADoubleClickTakesAPipe) {
   }
   run.Run(/*leave=*/true);
   EXPECT_EQ(run.con.Text(kDiameterRow, 50, 7), "2.469  ");
-  EXPECT_EQ(run.Message(kDiameterRow), Pad("NPS 2 1/2 Sch 40", 16));
+  EXPECT_EQ(run.Message(kDiameterRow), Pad("NPS 2\xAB Sch 40", 16));
 }
 
 TEST(PipeList, KeysOffTheirLinesOrOnIncompleteSheetsOpenNothing) {
@@ -208,9 +244,24 @@ TEST(PipeList, KeysOffTheirLinesOrOnIncompleteSheetsOpenNothing) {
   EXPECT_EQ(SeenAfter([&](SheetRun& run) {
               typed(run);
               run.con.Ext(kF2);  // on the flow rate line
-              run.con.Ext(kF3);  // the sheet misses its liquid data
             }),
             before);
+
+  // F3 while the sheet misses its liquid data: refused aloud, with a word
+  // in the line's message area, and nothing else changes.
+  SheetRun run;
+  typed(run);
+  run.con.Ext(kF3);
+  run.Run(/*leave=*/false);
+  EXPECT_EQ(run.con.Notes().size(), 4u);
+  Snapshot expected = before.screen;
+  const std::string message = "Inputs missing";
+  expected.rows[6].replace(kMessageColumn - 1, message.size(), message);
+  for (int col = kMessageColumn; col < kMessageColumn + static_cast<int>(message.size()); ++col) {
+    expected.attrs[static_cast<std::size_t>(6 * 80 + col - 1)] = 30;
+  }
+  EXPECT_EQ(Take(run.con), expected);
+  EXPECT_EQ(run.con.CursorRow(), before.row);
 }
 
 TEST(SizingWindow, ListsTheResultsOfEverySize) {
@@ -220,15 +271,29 @@ TEST(SizingWindow, ListsTheResultsOfEverySize) {
   run.con.Ext(kF3);
   run.Run(/*leave=*/false);
   const ScriptConsole& con = run.con;
-  // A row per size with the pressure drop and the velocity at it.
-  EXPECT_EQ(con.Text(3, 12, 65),
-            "\xBA NPS 1/8     0.269 in  Outside Range psi/100ft       564.53 ft/s");
-  EXPECT_EQ(con.Text(12, 14, 63),
-            "NPS 2 1/2   2.469 in           3.04 psi/100ft         6.70 ft/s");
-  EXPECT_EQ(con.Text(21, 14, 63),
-            "NPS 14     13.124 in           0.00 psi/100ft         0.24 ft/s");
-  EXPECT_EQ(con.Attr(3, 14), run.p.scheme.HighlightAttr);
+  // A row per size, named with its schedule as the pipe list does, with the
+  // pressure drop and the velocity at it; a word has no unit after it.
+  EXPECT_EQ(con.Text(3, 7, 72),
+            "\xBA NPS 1/8    Sch 40    0.269 in  Outside Range             564.53 ft/s \x18");
+  EXPECT_EQ(con.Text(12, 9, 68),
+            "NPS 2 1/2  Sch 40    2.469 in        3.04 psi/100ft        6.70 ft/s");
+  EXPECT_EQ(con.Text(21, 9, 68),
+            "NPS 14     Sch 40   13.124 in        0.00 psi/100ft        0.24 ft/s");
+  EXPECT_EQ(con.Attr(3, 9), run.p.scheme.HighlightAttr);
   EXPECT_EQ(con.Row(24), kHintWhileOpen);
+}
+
+TEST(SizingWindow, ListsTheScheduleLastChosen) {
+  SheetRun run;
+  run.TypeAllButDiameter();
+  run.con.Ext(kF2);
+  for (int k = 0; k < 9; ++k) run.con.Ext(kRight);  // Sch 60 ... Sch XXS, kept for later lists
+  run.con.Key('\x1b');
+  run.con.Ext(kF3);
+  run.Run(/*leave=*/false);
+  // Sch XXS begins at NPS 1/2.
+  EXPECT_EQ(run.con.Text(3, 9, 29), "NPS 1/2    Sch XXS   0.252 in");
+  EXPECT_EQ(run.con.Text(4, 9, 29), "NPS 3/4    Sch XXS   0.434 in");
 }
 
 TEST(SizingWindow, ShowsEachCasesMainResults) {
@@ -238,9 +303,9 @@ TEST(SizingWindow, ShowsEachCasesMainResults) {
   gas.con.Ext(kF3);
   gas.Run(/*leave=*/false);
   // The other pressure and the Mach number, or "choked".
-  EXPECT_EQ(gas.con.Text(13, 14, 63), Pad("NPS 3       3.068 in         choked", 63));
-  EXPECT_EQ(gas.con.Text(14, 14, 63),
-            "NPS 3 1/2   3.548 in          16.29 psi gauge         0.29 Mach");
+  EXPECT_EQ(gas.con.Text(13, 9, 68), Pad("NPS 3      Sch 40    3.068 in      choked", 68));
+  EXPECT_EQ(gas.con.Text(14, 9, 68),
+            "NPS 3 1/2  Sch 40    3.548 in       16.29 psi gauge        0.29 Mach");
 
   SheetRun mixed;
   mixed.id = FlowCaseId::TwoPhase;
@@ -248,8 +313,17 @@ TEST(SizingWindow, ShowsEachCasesMainResults) {
   mixed.con.Ext(kF3);
   mixed.Run(/*leave=*/false);
   // The pressure drop and the mixture velocity.
-  EXPECT_EQ(mixed.con.Text(15, 14, 63),
-            "NPS 4       4.026 in           3.42 psi/100ft        33.93 ft/s");
+  EXPECT_EQ(mixed.con.Text(15, 9, 68),
+            "NPS 4      Sch 40    4.026 in        3.42 psi/100ft       33.93 ft/s");
+
+  // A word in both figures keeps its own columns.
+  SheetRun vapour;
+  vapour.id = FlowCaseId::NonCompressibleVapour;
+  testing::TypeSheetInputs(vapour.con, {"10000", "", ".5", ".012"});
+  vapour.con.Ext(kF3);
+  vapour.Run(/*leave=*/false);
+  EXPECT_EQ(vapour.con.Text(3, 9, 66),
+            "NPS 1/8    Sch 40    0.269 in  Outside Range         Outside Range");
 }
 
 TEST(SizingWindow, TakesTheSizeAndEscChangesNothing) {
@@ -280,7 +354,8 @@ TEST(SizingWindow, TakesTheSizeAndEscChangesNothing) {
 TEST(PipeMessage, FitsTheMessageArea) {
   std::string error;
   EXPECT_EQ(PipeMessage(*pipes::LookUpPipe("4", "40", error)), "NPS 4 Sch 40");
-  EXPECT_EQ(PipeMessage(*pipes::LookUpPipe("2 1/2", "80", error)), "NPS 2 1/2 Sch 80");
+  // One way of writing a size under every schedule, a blank before the frame.
+  EXPECT_EQ(PipeMessage(*pipes::LookUpPipe("2 1/2", "80", error)), "NPS 2\xAB Sch 80");
   EXPECT_EQ(PipeMessage(*pipes::LookUpPipe("2 1/2", "XXS", error)), "NPS 2\xAB Sch XXS");
   EXPECT_EQ(PipeMessage(*pipes::LookUpPipe("1 1/4", "160", error)), "NPS 1\xAC Sch 160");
   EXPECT_EQ(PipeMessage(*pipes::LookUpPipe("3/4", "80S", error)), "NPS 3/4 Sch 80S");

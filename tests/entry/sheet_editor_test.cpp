@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "entry/sheet_bench.h"
 #include "entry/field_editor.h"
 #include "ui/script_console.h"
 #include "units/format.h"
 
 namespace hydrel {
 namespace {
+
+using testing::SheetBench;
 
 constexpr int kFirstRow = 6;
 
@@ -93,7 +95,7 @@ class SheetHarness {
   std::string Message(int row) const { return con.Text(row, 62, 13); }
 
   ScriptConsole con;
-  Program p;
+  SheetBench p;
   int cursor = 50;
 
  private:

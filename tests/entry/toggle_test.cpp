@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "entry/sheet_bench.h"
 #include "entry/constants_window.h"
 #include "entry/flow_case.h"
 #include "support/sheet_testing.h"
@@ -15,10 +15,11 @@ namespace hydrel {
 namespace {
 
 using testing::Pad;
+using testing::SheetBench;
 using testing::TypeSheetInputs;
 
 // Lays out a case's sheet in a unit system and leaves it at once.
-void OpenSheet(ScriptConsole& con, Program& p, FlowCaseId id, int unitSystem) {
+void OpenSheet(ScriptConsole& con, SheetBench& p, FlowCaseId id, int unitSystem) {
   SetUnitSystem(unitSystem, p.UnitSystem, p.constants);
   std::string keyBuffer;
   con.AltPress();
@@ -27,7 +28,7 @@ void OpenSheet(ScriptConsole& con, Program& p, FlowCaseId id, int unitSystem) {
 }
 
 // Types a whole sheet (the description left empty), calculates it and leaves.
-void TypeSheet(ScriptConsole& con, Program& p, FlowCaseId id,
+void TypeSheet(ScriptConsole& con, SheetBench& p, FlowCaseId id,
                const std::vector<std::string>& inputs) {
   std::string keyBuffer;
   TypeSheetInputs(con, inputs);
@@ -38,7 +39,7 @@ void TypeSheet(ScriptConsole& con, Program& p, FlowCaseId id,
 
 // Runs the case again after a menu choice: a complete sheet calculates at
 // once, then Alt leaves it.
-void RunAgain(ScriptConsole& con, Program& p, FlowCaseId id) {
+void RunAgain(ScriptConsole& con, SheetBench& p, FlowCaseId id) {
   std::string keyBuffer;
   con.AltPress();
   RunFlowCase(p, id, keyBuffer);
@@ -82,7 +83,7 @@ TEST(ToggleUnits, ConvertsAndRedrawsEachInputLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptConsole con;
-    Program p(con);
+    SheetBench p(con);
     OpenSheet(con, p, c.id, c.from);
     p.sheet.Text[c.line] = c.before;
 
@@ -106,7 +107,7 @@ TEST(ToggleUnits, ConvertsAndRedrawsEachInputLine) {
 // sit beside the old field's last digits.
 TEST(ToggleUnits, LeavesNoCellOfTheWiderFieldBehind) {
   ScriptConsole con;
-  Program p(con);
+  SheetBench p(con);
   SetUnitSystem(kMetric, p.UnitSystem, p.constants);
   TypeSheet(con, p, FlowCaseId::IsothermalUpstream,
             {"4535.92", "4.026", "344.74", "100.5", "20", "0.012", "1", "1.3", "1524.4"});
@@ -145,7 +146,7 @@ TEST(ToggleUnits, LeavesNoCellOfTheWiderFieldBehind) {
 // shown blank: none of the Metric digits may stay.
 TEST(ToggleUnits, ABlankTemperatureThereAndBackShowsBlank) {
   ScriptConsole con;
-  Program p(con);
+  SheetBench p(con);
   OpenSheet(con, p, FlowCaseId::IsothermalUpstream, kImperial);
   ToggleUnits(p);
   ASSERT_EQ(con.Text(10, 50, 6), "-17.8 ");
@@ -155,7 +156,7 @@ TEST(ToggleUnits, ABlankTemperatureThereAndBackShowsBlank) {
 
 TEST(ToggleUnits, ConvertsTheConstants) {
   ScriptConsole con;
-  Program p(con);
+  SheetBench p(con);
   OpenSheet(con, p, FlowCaseId::Liquid, kImperial);
   ToggleUnits(p);
   EXPECT_NEAR(p.constants.DisplayValue[kAtmosphericPressure], 101.35, 0.005);
@@ -167,7 +168,7 @@ TEST(ToggleUnits, ConvertsTheConstants) {
 
 TEST(ToggleUnits, TwoTogglesRoundToBothMasks) {
   ScriptConsole con;
-  Program p(con);
+  SheetBench p(con);
   OpenSheet(con, p, FlowCaseId::IsothermalUpstream, kMetric);
   p.sheet.Text[2] = "1000";  // kg/h
   p.sheet.Text[5] = "37.5";  // degC
@@ -189,7 +190,7 @@ TEST(ToggleUnits, TwoTogglesRoundToBothMasks) {
 
 TEST(ToggleUnits, LeavesTheDescriptionAndResultRows) {
   ScriptConsole con;
-  Program p(con);
+  SheetBench p(con);
   con.Type("LINE 7");
   TypeSheet(con, p, FlowCaseId::Liquid, {"100", "2.067", "1", "1"});
   const auto snapshot = [&] {
@@ -217,7 +218,7 @@ TEST(ToggleUnits, LeavesTheDescriptionAndResultRows) {
 // same entries typed directly in each unit system give.
 TEST(ToggleUnits, RecalculatedSheetMatchesOneTypedInEachUnitSystem) {
   ScriptConsole con;
-  Program p(con);
+  SheetBench p(con);
   TypeSheet(con, p, FlowCaseId::Liquid, {"100", "2.067", "1", "1"});
   const std::vector<std::string> imperial = Results(con, 12, 14);
   EXPECT_EQ(imperial[0], Pad("153000  Turbulent", 25));
@@ -230,7 +231,7 @@ TEST(ToggleUnits, RecalculatedSheetMatchesOneTypedInEachUnitSystem) {
 
   {
     ScriptConsole direct;
-    Program q(direct);
+    SheetBench q(direct);
     SetUnitSystem(kMetric, q.UnitSystem, q.constants);
     TypeSheet(direct, q, FlowCaseId::Liquid,
               {p.sheet.Text[2], p.sheet.Text[3], p.sheet.Text[4], p.sheet.Text[5]});

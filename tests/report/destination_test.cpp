@@ -102,7 +102,7 @@ TEST_F(DestinationTest, InvalidNamesAreRefusedWithTheWarning) {
   for (const std::string typed : {"a.b", "", "a b", "a/b", ".x", "a\\\\b"}) {
     SCOPED_TRACE("typed \"" + typed + "\"");
     ScriptConsole screen;
-    Program q(screen);
+    ReportStage q(screen);
     q.report.Destination = "PRN";
     screen.Ext(scan::Down);
     screen.Key('\r');
@@ -203,7 +203,7 @@ TEST_F(DestinationTest, ExistingFileChoices) {
   for (const ExistingCase& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptConsole screen;
-    Program q(screen);
+    ReportStage q(screen);
     q.report.Destination = "PRN";
     WriteFile("REPORT1.prn", "old");
     std::filesystem::remove("OTHER.prn");
@@ -250,7 +250,7 @@ TEST_F(DestinationTest, AFolderOfThatNameIsReported) {
   EXPECT_NE(con.Row(11).find("Report could not be written to REPORT1.prn"), std::string::npos);
 
   ScriptConsole screen;
-  Program q(screen);
+  ReportStage q(screen);
   q.report.Destination = "PRN";
   screen.Ext(scan::Down);
   screen.Key('\r');

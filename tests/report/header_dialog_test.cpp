@@ -117,7 +117,7 @@ TEST_F(HeaderDialogTest, LaterOpeningsShowWhatWasTyped) {
 
 TEST(PaintShadowTest, PaintsOnlyTheShadowCells) {
   ScriptConsole con;
-  Program p(con);
+  ReportStage p(con);
   con.PrintAt(std::string(80, 'x'), 6, 1, 7);
   con.PrintAt(std::string(80, 'x'), 7, 1, 7);
   PaintShadow(p, 2, 10, 6, 30, 8);

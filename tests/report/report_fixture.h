@@ -1,6 +1,6 @@
-// Shared by the report tests: a fresh program on the headless console,
-// working in a scratch folder of its own, with a sheet laid out like a
-// flow case's.
+// Shared by the report tests: what the report screens work on, on the
+// headless console, working in a scratch folder of its own, with a sheet laid
+// out like a flow case's.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <vector>
 #include <string>
 
-#include "app/program.h"
+#include "report/report_stage.h"
 #include "ui/script_console.h"
 
 namespace hydrel::testing {
@@ -69,7 +69,7 @@ class ScratchFolder : public ::testing::Test {
 class ReportTest : public ScratchFolder {
  protected:
   ScriptConsole con;
-  Program p{con};
+  ReportStage p{con};
 
   // Sheet lines from the catalogue, as a flow case lays them out from row 6:
   // the inputs, one blank line, the results.

@@ -238,7 +238,7 @@ TEST_F(ReportWriterTest, PrinterNotOnLineWritesNothing) {
 
   // With a key the message goes and the screen comes back.
   ScriptConsole fresh;
-  Program q(fresh);
+  ReportStage q(fresh);
   q.report.Destination = "PRN";
   q.report.PageLines = 21;
   fresh.Key(' ');
@@ -298,7 +298,7 @@ TEST_F(ReportWriterTest, NoPrinterFileIsCreatedThroughALinkOrForADevice) {
     SCOPED_TRACE(path);
     setenv("HYDREL_PRINTER", path.c_str(), 1);
     ScriptConsole screen;
-    Program q(screen);
+    ReportStage q(screen);
     q.report.Destination = "PRN";
     EXPECT_THROW(PrintReport(q), ScriptExhausted) << "the message waits for a key";
     EXPECT_NE(screen.Row(11).find("PRINTER is not on line"), std::string::npos);
@@ -315,7 +315,7 @@ TEST_F(ReportWriterTest, AFailedBlockLeavesThePageLineCount) {
   setenv("HYDREL_PRINTER", "/dev/full", 1);
   for (int before : {0, 21}) {
     ScriptConsole screen;
-    Program q(screen);
+    ReportStage q(screen);
     q.report.Destination = "PRN";
     q.report.PageLines = before;
     screen.Key(' ');
@@ -323,7 +323,7 @@ TEST_F(ReportWriterTest, AFailedBlockLeavesThePageLineCount) {
     EXPECT_EQ(q.report.PageLines, before);
   }
   ScriptConsole screen;
-  Program q(screen);
+  ReportStage q(screen);
   q.report.Destination = "PRN";
   screen.Key(' ');
   PrintReport(q);
@@ -358,7 +358,7 @@ TEST_F(ReportWriterTest, APrinterThatTakesNoDataIsGivenUp) {
 
   // With a key the message goes; the keys typed meanwhile are thrown away.
   ScriptConsole screen;
-  Program q(screen);
+  ReportStage q(screen);
   q.report.Destination = "PRN";
   q.report.PrinterStallLimitMs = 50;
   screen.Key(' ');
@@ -382,7 +382,7 @@ TEST_F(ReportWriterTest, AReportThatCouldNotBeWrittenIsShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptConsole screen;
-    Program q(screen);
+    ReportStage q(screen);
     q.report.Destination = c.destination;
     c.prepare(*this);
     EXPECT_THROW(PrintReport(q), ScriptExhausted) << "the message waits for a key";
@@ -434,7 +434,7 @@ TEST_F(ReportWriterTest, DateComesFromTheConsole) {
   options.month = 3;
   options.day = 5;
   ScriptConsole march(options);
-  Program q(march);
+  ReportStage q(march);
   q.report.Destination = "D.prn";
   WriteFile("D.prn", "");
   PrintReport(q);
