@@ -637,7 +637,6 @@ void Driver::SteerSheet(SoakConsole& c, const Goal& goal) {
 
 void Driver::Steer(SoakConsole& c, const Goal& goal) {
   const Place place = Classify(c);
-  ++seen_[place];
   log_.clear();
   ReleaseAll(c);
   const bool reach = goal.kind == Goal::Kind::Reach;
@@ -681,7 +680,6 @@ void Driver::Steer(SoakConsole& c, const Goal& goal) {
 
 void Driver::Refill(SoakConsole& c) {
   const Place place = Classify(c);
-  ++seen_[place];
   log_.clear();
   Release(c);
   if (Chance(0.15)) {

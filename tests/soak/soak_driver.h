@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <random>
 #include <string>
 
@@ -70,8 +69,6 @@ class Driver {
   // goal: no random input, so nothing can lead away from it.
   void Steer(SoakConsole& c, const Goal& goal);
 
-  // Places seen at the start of a batch, with their counts.
-  const std::map<Place, long long>& Seen() const { return seen_; }
   // Set once a report was printed ("Go") to a file and to the printer.
   long long Reports() const { return reports_; }
   // The keys of the last batch as text ("<Alt+v><0,80><Enter>"); mouse
@@ -111,7 +108,6 @@ class Driver {
   std::string Words(int length);
 
   std::mt19937_64 rng_;
-  std::map<Place, long long> seen_;
   long long reports_ = 0;
   std::string log_;
   bool altHeld_ = false;

@@ -3,7 +3,10 @@
 // time it ends. It fails on any fault the console records (text outside the
 // screen, "nan" or "inf" shown), on a hang, on a file written anywhere but
 // as a ".prn" file in the scratch folder, and on any sanitizer report (the
-// test build has AddressSanitizer and UndefinedBehaviorSanitizer).
+// test build has AddressSanitizer and UndefinedBehaviorSanitizer). Every
+// screen, flow case, unit system, the exit and a report file are also steered
+// to once each from a random point of the run, so a run never misses one by
+// chance.
 //
 //   HYDREL_SOAK_SEED=n     replays the run of seed n (the seed is printed)
 //   HYDREL_SOAK_EVENTS=n   events in the run (default 12000; 200000 or more
@@ -21,6 +24,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
