@@ -75,6 +75,34 @@ Place Classify(const ScriptConsole& c) {
   return Place::Unknown;
 }
 
+int SheetIndex(const ScriptConsole& c) {
+  if (c.Row(1) != kSheetBar) return -1;
+  const std::string title = c.Row(3);
+  for (int i = 0; i < kSheetCount; ++i) {
+    if (title.find(kSheetTitles[i]) != std::string::npos) return i;
+  }
+  return -1;
+}
+
+// A value on a line of the block that follows the first empty line below
+// the inputs.
+bool ShowsResults(const ScriptConsole& c) {
+  int r = 6;
+  while (r <= 22 && c.Row(r).find("....") != std::string::npos) ++r;
+  for (++r; r <= 22; ++r) {
+    const std::string row = c.Row(r);
+    if (row.find("....") == std::string::npos) break;
+    if (row.find_first_not_of(' ', 49) < 77) return true;
+  }
+  return false;
+}
+
+// The unit column of the sheet tells the unit system.
+bool SheetIsMetric(const ScriptConsole& c) {
+  const std::string s = c.Screen();
+  return Contains(s, "kg/") || Contains(s, "kPa") || Contains(s, "m/s");
+}
+
 // ---- Steps.
 
 void Driver::Key(SoakConsole& c, char k) {
@@ -478,9 +506,180 @@ void Driver::OnList(SoakConsole& c) {
   Key(c, Chance(0.8) ? '\r' : '\x1b');
 }
 
+// ---- Steering: the one way from each screen towards a goal.
+
+void Driver::ReleaseAll(SoakConsole& c) {
+  if (altHeld_) {
+    c.AltRelease();
+    c.CountEvents(1);
+    altHeld_ = false;
+  }
+  for (int button : {1, 2, 4}) {
+    if (buttonsHeld_ & button) {
+      c.MouseRelease(heldRow_, heldCol_, button);
+      c.CountEvents(1);
+      buttonsHeld_ &= ~button;
+    }
+  }
+}
+
+void Driver::SteerMainMenu(SoakConsole& c, const Goal& goal) {
+  if (PullDownOpen(c)) Key(c, '\x1b');
+  int sheet = 0;
+  if (goal.kind == Goal::Kind::Calculate) sheet = goal.sheet;
+  if (goal.kind == Goal::Kind::Exit ||
+      (goal.kind == Goal::Kind::Reach && goal.place == Place::Title)) {
+    Chord(c, 'e');  // "Exit to DOS"
+    Ext(c, scan::End);
+    Key(c, '\r');
+    return;
+  }
+  if (goal.kind == Goal::Kind::Reach) {
+    switch (goal.place) {
+      case Place::Constants:
+        Chord(c, 'c');
+        Ext(c, scan::Home);
+        Key(c, '\r');
+        return;
+      case Place::Help:
+        Chord(c, 'v');
+        Ext(c, scan::Home);
+        Ext(c, scan::F1);
+        return;
+      case Place::Notice:  // the second Multi Phase case is not available
+        Chord(c, 'm');
+        Ext(c, scan::End);
+        Key(c, '\r');
+        return;
+      default:
+        break;
+    }
+  }
+  // Everything else is reached from a sheet.
+  if (sheet <= 2) {
+    Chord(c, 'v');
+    Ext(c, scan::Home);
+    for (int i = 0; i < sheet; ++i) Ext(c, scan::Down);
+  } else {
+    Chord(c, sheet == 3 ? 'l' : 'm');
+    Ext(c, scan::Home);
+  }
+  Key(c, '\r');
+}
+
+// The "Print" pull-down: "Destination  ", "Change Header", "Page", "Go".
+// A pull-down may open on the choice taken last: Home and End pick.
+void Driver::SteerSheet(SoakConsole& c, const Goal& goal) {
+  if (PullDownOpen(c)) Key(c, '\x1b');
+  const int sheet = SheetIndex(c);
+  switch (goal.kind) {
+    case Goal::Kind::Reach:
+      switch (goal.place) {
+        case Place::Header:
+          Chord(c, 'p');
+          Ext(c, scan::Home);
+          Ext(c, scan::Down);
+          Key(c, '\r');
+          return;
+        case Place::Destination:
+        case Place::FileName:
+        case Place::BadName:
+        case Place::FileMode:
+        case Place::Overwrite:
+        case Place::OffLine:
+          break;
+        default:  // the rest hang off the main menu
+          Chord(c, 'q');  // "Quit to Main Menu"
+          Ext(c, scan::End);
+          Key(c, '\r');
+          return;
+      }
+      [[fallthrough]];
+    case Goal::Kind::Report:
+      // A destination first, then "Go", then a destination again: the second
+      // time the file named is there, and so are its mode list and question.
+      Chord(c, 'p');
+      Ext(c, printSteps_ ? scan::End : scan::Home);
+      Key(c, '\r');
+      printSteps_ = !printSteps_;
+      return;
+    case Goal::Kind::Calculate:
+      if (sheet != goal.sheet) {
+        Chord(c, 'q');
+        Ext(c, scan::End);
+        Key(c, '\r');
+        return;
+      }
+      // "Return to Data Input" first (the bar may be lit), then every input
+      // line from the first, each a plain value every case and unit system
+      // takes.
+      Chord(c, 'q');
+      Ext(c, scan::Home);
+      Key(c, '\r');
+      Ext(c, scan::PgUp);
+      Ext(c, scan::Down);
+      for (int i = 0; i < 10; ++i) {
+        Key(c, '2');
+        Key(c, '\r');
+      }
+      return;
+    case Goal::Kind::Units:
+      Chord(c, 'u');  // "Toggle Units"
+      Key(c, '\r');
+      return;
+    case Goal::Kind::Exit:
+      Chord(c, 'q');
+      Ext(c, scan::End);
+      Key(c, '\r');
+      return;
+  }
+}
+
+void Driver::Steer(SoakConsole& c, const Goal& goal) {
+  const Place place = Classify(c);
+  log_.clear();
+  ReleaseAll(c);
+  const bool reach = goal.kind == Goal::Kind::Reach;
+  const bool toPrinter = reach && goal.place == Place::OffLine;
+  switch (place) {
+    case Place::MainMenu:
+      SteerMainMenu(c, goal);
+      break;
+    case Place::Sheet:
+      SteerSheet(c, goal);
+      break;
+    case Place::Destination:
+      // The list holds "Printer" and "File   ".
+      Ext(c, scan::Home);
+      if (!toPrinter) Ext(c, scan::Down);
+      Key(c, '\r');
+      break;
+    case Place::FileName:
+      Type(c, reach && goal.place == Place::BadName ? "*" : "r1");
+      Key(c, '\r');
+      break;
+    case Place::FileMode:
+      // "Overwrite", "Append", "Cancel".
+      Ext(c, scan::Home);
+      if (!(reach && goal.place == Place::Overwrite)) Ext(c, scan::Down);
+      Key(c, '\r');
+      break;
+    case Place::Overwrite:
+      Key(c, 'N');
+      break;
+    case Place::Constants:
+    case Place::Header:
+    case Place::Unknown:
+      Key(c, '\x1b');
+      break;
+    default:  // the title, help and notices give way to any key
+      Key(c, '\r');
+      break;
+  }
+}
+
 void Driver::Refill(SoakConsole& c) {
   const Place place = Classify(c);
-  ++seen_[place];
   log_.clear();
   Release(c);
   if (Chance(0.15)) {

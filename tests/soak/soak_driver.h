@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <random>
 #include <string>
 
@@ -33,6 +32,32 @@ enum class Place {
 const char* PlaceName(Place place);
 Place Classify(const ScriptConsole& screen);
 
+// The titles of the five flow-case sheets, on row 3.
+inline constexpr const char* kSheetTitles[] = {
+    "Non Compressible Vapour", "Isothermal Vapour- Upstream Pressure known",
+    "Isothermal Vapour- Downstream Pressure known", "liquid", "Liquid / Vapour - Non Compressible"};
+inline constexpr int kSheetCount = 5;
+
+// The flow case of the sheet on the screen (an index into kSheetTitles), or
+// -1 off the sheets.
+int SheetIndex(const ScriptConsole& screen);
+// True when the sheet on the screen shows results.
+bool ShowsResults(const ScriptConsole& screen);
+// True when the sheet on the screen is in Metric units.
+bool SheetIsMetric(const ScriptConsole& screen);
+
+// Something a run must achieve at least once. A run holds one of each kind
+// that matters and, from a random point of the run on, steers the program
+// there batch by batch, so that reaching it never rests on chance.
+struct Goal {
+  enum class Kind { Reach, Calculate, Units, Exit, Report };
+  Kind kind = Kind::Reach;
+  Place place = Place::Unknown;  // Reach: the place to get to
+  int sheet = 0;                 // Calculate: the flow case
+  bool metric = false;           // Units: the unit system to see a sheet in
+  long long from = 0;            // the event count of the run it starts at
+};
+
 class Driver {
  public:
   explicit Driver(std::uint64_t seed) : rng_(seed) {}
@@ -40,9 +65,10 @@ class Driver {
   // Queues the next batch on the console: one tour or a run of plain events
   // for the place on the screen.
   void Refill(SoakConsole& c);
+  // Queues the next batch of the shortest way on from the screen to the
+  // goal: no random input, so nothing can lead away from it.
+  void Steer(SoakConsole& c, const Goal& goal);
 
-  // Places seen at the start of a batch, with their counts.
-  const std::map<Place, long long>& Seen() const { return seen_; }
   // Set once a report was printed ("Go") to a file and to the printer.
   long long Reports() const { return reports_; }
   // The keys of the last batch as text ("<Alt+v><0,80><Enter>"); mouse
@@ -73,18 +99,21 @@ class Driver {
   void OnOverwrite(SoakConsole& c);
   void OnHeader(SoakConsole& c);
   void OnList(SoakConsole& c);
+  void SteerSheet(SoakConsole& c, const Goal& goal);
+  void SteerMainMenu(SoakConsole& c, const Goal& goal);
+  void ReleaseAll(SoakConsole& c);
 
   std::string Number();
   std::string FileName();
   std::string Words(int length);
 
   std::mt19937_64 rng_;
-  std::map<Place, long long> seen_;
   long long reports_ = 0;
   std::string log_;
   bool altHeld_ = false;
   int buttonsHeld_ = 0;  // button bits a random run left pressed
   int heldRow_ = 1, heldCol_ = 1;
+  bool printSteps_ = false;  // steering a report: the next sheet step is "Go"
 };
 
 }  // namespace hydrel::soak

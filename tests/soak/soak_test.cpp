@@ -3,7 +3,10 @@
 // time it ends. It fails on any fault the console records (text outside the
 // screen, "nan" or "inf" shown), on a hang, on a file written anywhere but
 // as a ".prn" file in the scratch folder, and on any sanitizer report (the
-// test build has AddressSanitizer and UndefinedBehaviorSanitizer).
+// test build has AddressSanitizer and UndefinedBehaviorSanitizer). Every
+// screen, flow case, unit system, the exit and a report file are also steered
+// to once each from a random point of the run, so a run never misses one by
+// chance.
 //
 //   HYDREL_SOAK_SEED=n     replays the run of seed n (the seed is printed)
 //   HYDREL_SOAK_EVENTS=n   events in the run (default 12000; 200000 or more
@@ -15,11 +18,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <random>
 #include <set>
@@ -35,6 +40,11 @@ namespace hydrel::soak {
 namespace {
 
 constexpr long long kDefaultEvents = 12000;
+// The places every run must have been seen in.
+constexpr Place kRequiredPlaces[] = {
+    Place::Title,      Place::MainMenu, Place::Sheet,       Place::Constants, Place::Help,
+    Place::Notice,     Place::OffLine,  Place::Destination, Place::FileName,  Place::BadName,
+    Place::FileMode,   Place::Overwrite, Place::Header};
 // Virtual seconds one batch of a few dozen events may take at most: every
 // poll takes a step, so only a loop that stops reading input gets near it.
 constexpr double kBatchSecondsBound = 300;
@@ -162,6 +172,15 @@ class Scratch {
     return sizes;
   }
 
+  // Bytes of the report files, the printer's left out.
+  long long FileReportBytes() const {
+    long long total = 0;
+    for (const auto& [name, size] : Sizes()) {
+      if (work_ + "/" + name != printer_) total += size;
+    }
+    return total;
+  }
+
   // Bytes of reports in the folder: the printer file and the ".prn" files.
   long long ReportBytes() const {
     long long total = 0;
@@ -238,24 +257,6 @@ const std::string kMainBarText =
 const std::string kSheetBarText =
     "   Constants    Units    Print  Quit                                            ";
 
-// The titles of the five flow-case sheets, on row 3.
-constexpr const char* kSheetTitles[] = {
-    "Non Compressible Vapour", "Isothermal Vapour- Upstream Pressure known",
-    "Isothermal Vapour- Downstream Pressure known", "liquid", "Liquid / Vapour - Non Compressible"};
-
-// True when the sheet on the screen shows results: a value on a line of the
-// block that follows the first empty line below the inputs.
-bool ShowsResults(const ScriptConsole& c) {
-  int r = 6;
-  while (r <= 22 && c.Row(r).find("....") != std::string::npos) ++r;
-  for (++r; r <= 22; ++r) {
-    const std::string row = c.Row(r);
-    if (row.find("....") == std::string::npos) break;
-    if (row.find_first_not_of(' ', 49) < 77) return true;
-  }
-  return false;
-}
-
 // What must hold on every screen between two batches: row 1 is one of the
 // two menu bars (or the title panel's shade), the clock in the status line
 // is a time of day, and the main menu at rest has an empty work area (a
@@ -283,11 +284,45 @@ void CheckFrame(SoakConsole& c) {
   }
 }
 
+// One goal for every place, flow case, unit system, the exit and a report
+// file, each starting at a random point of the first half of the run, in the
+// order of their starting points.
+std::vector<Goal> Goals(std::mt19937_64& rng, long long events) {
+  std::vector<Goal> goals;
+  for (Place place : kRequiredPlaces) goals.push_back(Goal{Goal::Kind::Reach, place, 0, false, 0});
+  for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+    goals.push_back(Goal{Goal::Kind::Calculate, Place::Sheet, sheet, false, 0});
+  }
+  for (bool metric : {false, true}) {
+    goals.push_back(Goal{Goal::Kind::Units, Place::Sheet, 0, metric, 0});
+  }
+  goals.push_back(Goal{Goal::Kind::Exit, Place::MainMenu, 0, false, 0});
+  goals.push_back(Goal{Goal::Kind::Report, Place::Sheet, 0, false, 0});
+  std::uniform_int_distribution<long long> from(0, events / 2);
+  for (Goal& g : goals) g.from = from(rng);
+  std::stable_sort(goals.begin(), goals.end(),
+                   [](const Goal& a, const Goal& b) { return a.from < b.from; });
+  return goals;
+}
+
+bool Reached(const Goal& goal, const RunResult& r, const Scratch& scratch) {
+  switch (goal.kind) {
+    case Goal::Kind::Reach: return r.seen.count(goal.place) > 0;
+    case Goal::Kind::Calculate: return r.calculated.count(kSheetTitles[goal.sheet]) > 0;
+    case Goal::Kind::Units: return r.unitSystems.count(goal.metric ? "Metric" : "Imperial") > 0;
+    case Goal::Kind::Exit: return r.exits > 0;
+    case Goal::Kind::Report: return scratch.FileReportBytes() > 0;
+  }
+  return true;
+}
+
 RunResult Soak(std::uint64_t seed, long long events) {
   RunResult result;
   Scratch scratch;
   Watchdog watchdog(seed);
   std::mt19937_64 master(seed);
+  const std::vector<Goal> goals = Goals(master, events);
+  std::size_t nextGoal = 0;
   const long long trace = EnvNumber("HYDREL_SOAK_TRACE", 0);
 
   while (result.events < events) {
@@ -323,19 +358,13 @@ RunResult Soak(std::uint64_t seed, long long events) {
         std::printf("---- batch %lld, %s, after %s\n%s", c.Batches(), PlaceName(Classify(c)),
                     driver.LastBatch().c_str(), c.Screen().c_str());
       }
-      if (Classify(c) == Place::Sheet) {
-        for (const char* title : kSheetTitles) {
-          if (c.Row(3).find(title) != std::string::npos) {
-            result.sheets.insert(title);
-            if (ShowsResults(c)) result.calculated.insert(title);
-            // The unit column of the sheet tells the unit system.
-            const std::string screen = c.Screen();
-            const bool metric = screen.find("kg/") != std::string::npos ||
-                                screen.find("kPa") != std::string::npos ||
-                                screen.find("m/s") != std::string::npos;
-            result.unitSystems.insert(metric ? "Metric" : "Imperial");
-          }
-        }
+      const Place place = Classify(c);
+      ++result.seen[place];
+      const int sheet = place == Place::Sheet ? SheetIndex(c) : -1;
+      if (sheet >= 0) {
+        result.sheets.insert(kSheetTitles[sheet]);
+        if (ShowsResults(c)) result.calculated.insert(kSheetTitles[sheet]);
+        result.unitSystems.insert(SheetIsMetric(c) ? "Metric" : "Imperial");
       }
       const std::map<std::string, long long> now = scratch.Sizes();
       for (const auto& [name, size] : now) {
@@ -347,14 +376,24 @@ RunResult Soak(std::uint64_t seed, long long events) {
         }
       }
       sizes = now;
-      if (chance(0.03)) {
-        const bool ready = chance(0.5);
+      while (nextGoal < goals.size() && Reached(goals[nextGoal], result, scratch)) ++nextGoal;
+      const Goal* goal = nextGoal < goals.size() && goals[nextGoal].from <= result.events + c.Events()
+                             ? &goals[nextGoal]
+                             : nullptr;
+      const bool toPrinter =
+          goal != nullptr && goal->kind == Goal::Kind::Reach && goal->place == Place::OffLine;
+      if (toPrinter || chance(0.03)) {
+        const bool ready = !toPrinter && chance(0.5);
         scratch.SetPrinter(ready);
         if (!ready) sizes.erase("lp0.prn");
         if (ready && !sizes.count("lp0.prn")) sizes["lp0.prn"] = 0;
       }
-      lastPlace = Classify(c);
-      driver.Refill(c);
+      lastPlace = place;
+      if (goal != nullptr) {
+        driver.Steer(c, *goal);
+      } else {
+        driver.Refill(c);
+      }
     };
     SoakConsole con(options, refill);
     con.SetBudget(budget);
@@ -388,7 +427,6 @@ RunResult Soak(std::uint64_t seed, long long events) {
     for (const std::string& f : scratch.ReportsWithNonFinite()) {
       result.faults.push_back(where + ": a report shows a non-finite number: " + f);
     }
-    for (const auto& [place, n] : driver.Seen()) result.seen[place] += n;
     result.reports += driver.Reports();
     // A session always takes at least its first event, so the run ends.
     result.events += std::max(con.Events(), 1LL);
@@ -425,9 +463,7 @@ TEST(Soak, RandomInputReachesEveryScreenWithoutFault) {
   for (const std::string& f : r.faults) ADD_FAILURE() << f;
   EXPECT_GE(r.events, events);
   // The input must keep getting into every screen, or the run proves little.
-  for (Place place : {Place::Title, Place::MainMenu, Place::Sheet, Place::Constants, Place::Help,
-                      Place::Notice, Place::OffLine, Place::Destination, Place::FileName, Place::BadName,
-                      Place::FileMode, Place::Overwrite, Place::Header}) {
+  for (Place place : kRequiredPlaces) {
     EXPECT_GT(r.seen.count(place) ? r.seen.at(place) : 0, 0)
         << "the soak input never reached the " << PlaceName(place);
   }
