@@ -206,7 +206,7 @@ bool BatchTable::Evaluate(const BatchRow& row) {
     };
     naming.nps = field(columns_.NpsColumn());
     naming.schedule = field(columns_.ScheduleColumn());
-    EvaluatePipeLine(columns_.names(), settings_, entries, naming, line_);
+    EvaluatePipeLine(columns_.names(), settings_, entries, naming, line_, &rules_);
   } else {
     EvaluateLine(columns_.names(), settings_, entries, line_, &rules_);
   }

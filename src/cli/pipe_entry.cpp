@@ -30,12 +30,13 @@ std::string PipeDiameterCell(const CaseNames& names, const LineResult& line) {
 }
 
 void EvaluatePipeLine(const CaseNames& names, const LineSettings& settings,
-                      LineEntries entries, const PipeNaming& naming, LineResult& out) {
+                      LineEntries entries, const PipeNaming& naming, LineResult& out,
+                      const LineRules* rules) {
   const bool nps = Given(naming.nps);
   const bool schedule = Given(naming.schedule);
   if (!nps && !schedule) {
     out.pipe.clear();
-    EvaluateLine(names, settings, entries, out);
+    EvaluateLine(names, settings, entries, out, rules);
     return;
   }
   const int line = DiameterLine(names);
@@ -58,7 +59,7 @@ void EvaluatePipeLine(const CaseNames& names, const LineSettings& settings,
     // is told at once; a stand-in diameter keeps "missing" out of them.
     entries[line] = "1";
   }
-  EvaluateLine(names, settings, entries, out);
+  EvaluateLine(names, settings, entries, out, rules);
   if (!pipe) {
     // Told with the line's other problems; the line is not computed.
     out.errors.insert(out.errors.begin(), problem);

@@ -36,8 +36,9 @@ std::string PipeDiameterCell(const CaseNames& names, const LineResult& line);
 /// (and a schedule, 40 when none is given) the pipe's inside diameter is
 /// entered as the diameter, and out.pipe names the pipe; an unknown pipe, an
 /// NPS beside a diameter, or a schedule without an NPS is an error of the
-/// line. Without an NPS this is EvaluateLine.
+/// line. Without an NPS this is EvaluateLine. rules: as for EvaluateLine.
 void EvaluatePipeLine(const CaseNames& names, const LineSettings& settings,
-                      LineEntries entries, const PipeNaming& naming, LineResult& out);
+                      LineEntries entries, const PipeNaming& naming, LineResult& out,
+                      const LineRules* rules = nullptr);
 
 }  // namespace hydrel::cli
