@@ -338,4 +338,15 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   return r;
 }
 
+void CalcLiquidLines(std::span<const LiquidInput> in, double roughnessFt, std::span<LiquidResult> out) {
+  for (std::size_t k = 0; k < in.size(); ++k) out[k] = CalcLiquid(in[k], roughnessFt);
+}
+void CalcNonCompressibleVapourLines(std::span<const NonCompressibleVapourInput> in, double roughnessFt,
+                                    std::span<NonCompressibleVapourResult> out) {
+  for (std::size_t k = 0; k < in.size(); ++k) out[k] = CalcNonCompressibleVapour(in[k], roughnessFt);
+}
+void CalcTwoPhaseLines(std::span<const TwoPhaseInput> in, double roughnessFt, std::span<TwoPhaseResult> out) {
+  for (std::size_t k = 0; k < in.size(); ++k) out[k] = CalcTwoPhase(in[k], roughnessFt);
+}
+
 }  // namespace hydrel

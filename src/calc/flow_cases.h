@@ -12,6 +12,8 @@
 // finite is shown likewise.
 #pragma once
 
+#include <span>
+
 #include "calc/friction.h"
 
 namespace hydrel {
@@ -159,6 +161,12 @@ struct TwoPhaseResult {
   bool ok = true;
 };
 TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt);
+
+// Several lines of one case at once: the same results as one call per line.
+void CalcLiquidLines(std::span<const LiquidInput> in, double roughnessFt, std::span<LiquidResult> out);
+void CalcNonCompressibleVapourLines(std::span<const NonCompressibleVapourInput> in, double roughnessFt,
+                                    std::span<NonCompressibleVapourResult> out);
+void CalcTwoPhaseLines(std::span<const TwoPhaseInput> in, double roughnessFt, std::span<TwoPhaseResult> out);
 
 // Hughmark's flow parameter K as a function of the correlation parameter Z
 // and the mass flux Gm (lb/(h ft^2)).

@@ -179,10 +179,15 @@ void BatchTable::AppendCsvHeader(std::string& out) const {
   out.push_back('\n');
 }
 
-bool BatchTable::Evaluate(const BatchRow& row) {
-  error_.clear();
+bool BatchTable::Check(const BatchRow& row, Slot& slot) {
+  LineResult& line = slot.line;
+  slot.error.clear();
+  slot.chosen.reset();
+  slot.noSize = false;
   if (row.tooLong) {
-    error_ = "line too long";
+    line.errors.clear();
+    line.computed = false;
+    slot.error = "line too long";
     return false;
   }
   LineEntries entries{};
@@ -191,14 +196,14 @@ bool BatchTable::Evaluate(const BatchRow& row) {
   for (std::size_t k = 0; k < n; ++k) {
     if (columns_.LineOf(k) != 0) entries[columns_.LineOf(k)] = row.fields[k];
   }
-  bool noSize = false;
   if (sizer_) {
-    chosen_.reset();
-    if (sizer_->Prepare(entries, line_)) {
-      chosen_ = sizer_->Choose(line_);
-      noSize = !chosen_;
+    if (sizer_->Prepare(entries, line)) {
+      slot.chosen = sizer_->Choose(line);
+      slot.noSize = !slot.chosen;
     }
-  } else if (columns_.NpsColumn() >= 0 || columns_.ScheduleColumn() >= 0) {
+    return false;
+  }
+  if (columns_.NpsColumn() >= 0 || columns_.ScheduleColumn() >= 0) {
     PipeNaming naming;
     const auto field = [&](int column) -> std::optional<std::string_view> {
       if (column < 0 || static_cast<std::size_t>(column) >= n) return std::nullopt;
@@ -206,15 +211,20 @@ bool BatchTable::Evaluate(const BatchRow& row) {
     };
     naming.nps = field(columns_.NpsColumn());
     naming.schedule = field(columns_.ScheduleColumn());
-    EvaluatePipeLine(columns_.names(), settings_, entries, naming, line_, &rules_);
-  } else {
-    EvaluateLine(columns_.names(), settings_, entries, line_, &rules_);
+    EvaluatePipeLine(columns_.names(), settings_, entries, naming, line, &rules_);
+    return false;
   }
+  return CheckLine(columns_.names(), settings_, entries, line, &rules_);
+}
 
+bool BatchTable::Conclude(const BatchRow& row, Slot& slot) {
+  std::string& error = slot.error;
+  if (row.tooLong) return false;
   auto add = [&](std::string_view problem) {
-    if (!error_.empty()) error_ += "; ";
-    error_ += problem;
+    if (!error.empty()) error += "; ";
+    error += problem;
   };
+  const std::size_t width = columns_.size();
   if (row.unterminatedQuote) add("a quoted field is not closed");
   if (row.fieldCount != width) {
     add("the row has " + std::to_string(row.fieldCount) + " fields, the header " +
@@ -231,16 +241,58 @@ bool BatchTable::Evaluate(const BatchRow& row) {
       add(extra);
     }
   }
-  for (const std::string& e : line_.errors) add(e);
-  if (noSize) add(kNoSizeMeetsLimits);
-  return error_.empty();
+  for (const std::string& e : slot.line.errors) add(e);
+  if (slot.noSize) add(kNoSizeMeetsLimits);
+  return error.empty();
+}
+
+void BatchTable::Compute(std::span<const BatchRow> rows) {
+  std::array<LineResult*, kBlockRows> waiting;
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (Check(rows[k], slots_[k])) waiting[count++] = &slots_[k].line;
+  }
+  CalculateLines(columns_.names(), settings_, std::span(waiting.data(), count));
+  for (std::size_t k = 0; k < rows.size(); ++k) ok_[k] = Conclude(rows[k], slots_[k]);
 }
 
 bool BatchTable::AppendCsvRow(const BatchRow& row, std::string& out) {
-  const bool ok = Evaluate(row);
+  return AppendCsvRows(std::span(&row, 1), out) == 0;
+}
+
+bool BatchTable::AppendJsonRow(const BatchRow& row, long rowNumber, std::string& out) {
+  Compute(std::span(&row, 1));
+  return WriteJson(row, slots_[0], rowNumber, out);
+}
+
+std::size_t BatchTable::AppendCsvRows(std::span<const BatchRow> rows, std::string& out) {
+  Compute(rows);
+  std::size_t failed = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (!WriteCsv(rows[k], slots_[k], out)) ++failed;
+  }
+  return failed;
+}
+
+std::size_t BatchTable::AppendJsonRows(std::span<const BatchRow> rows, long firstNumber,
+                                       std::string& out) {
+  Compute(rows);
+  std::size_t failed = 0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const long number = firstNumber + static_cast<long>(k);
+    out += number == 1 ? "\n" : ",\n";
+    if (!WriteJson(rows[k], slots_[k], number, out)) ++failed;
+  }
+  return failed;
+}
+
+bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
+  const bool ok = ok_[static_cast<std::size_t>(&slot - slots_.data())];
+  const LineResult& line = slot.line;
   // The diameter a named pipe gave, in the diameter column (added, or left
   // blank by the row).
-  const std::string used = ok ? PipeDiameterCell(columns_.names(), line_) : std::string();
+  const std::string used =
+      ok && !line.pipe.empty() ? PipeDiameterCell(columns_.names(), line) : std::string();
   const int diameterColumn = used.empty() ? -1 : columns_.DiameterColumn();
   // The input cells as they came when none needs quotes: the record itself.
   bool asRead = !row.plainText.empty() && row.fieldCount == columns_.size() &&
@@ -267,48 +319,48 @@ bool BatchTable::AppendCsvRow(const BatchRow& row, std::string& out) {
   }
   if (sizer_) {
     out.push_back(',');
-    if (ok) AppendCsvField(out, chosen_->Size().nps);
+    if (ok) AppendCsvField(out, slot.chosen->Size().nps);
     out.push_back(',');
-    if (ok) AppendCsvField(out, chosen_->Schedule());
+    if (ok) AppendCsvField(out, slot.chosen->Schedule());
     out.push_back(',');
     AppendCsvField(out, used);
   }
-  const std::size_t results = ResultColumns(*columns_.names().cliCase).size();
   if (ok) {
-    ResultCells(columns_.names(), line_, cells_);
-    for (const std::string& cell : cells_) {
+    ResultCellArray cells;
+    const std::size_t n = ResultCellViews(columns_.names(), line, scratch_, cells);
+    for (std::size_t k = 0; k < n; ++k) {
       out.push_back(',');
-      AppendCsvField(out, cell);
+      AppendCsvField(out, cells[k]);
     }
   } else {
-    out.append(results, ',');
+    out.append(ResultColumns(*columns_.names().cliCase).size(), ',');
   }
   out.push_back(',');
-  AppendCsvField(out, error_);
+  AppendCsvField(out, slot.error);
   out.push_back('\n');
   return ok;
 }
 
-bool BatchTable::AppendJsonRow(const BatchRow& row, long rowNumber, std::string& out) {
-  const bool ok = Evaluate(row);
+bool BatchTable::WriteJson(const BatchRow& row, Slot& slot, long rowNumber, std::string& out) {
+  const bool ok = ok_[static_cast<std::size_t>(&slot - slots_.data())];
   out += "{\"row\":";
   out += std::to_string(rowNumber);
   out += ",\"error\":";
   if (ok) {
     out += "null,";
-    if (chosen_) {
+    if (slot.chosen) {
       out += "\"size\":{\"nps\":";
-      AppendJsonString(out, chosen_->Size().nps);
+      AppendJsonString(out, slot.chosen->Size().nps);
       out += ",\"schedule\":";
-      AppendJsonString(out, chosen_->Schedule());
+      AppendJsonString(out, slot.chosen->Schedule());
       out += ",\"inside-diameter\":";
-      AppendJsonNumber(out, chosen_->InsideDiameterIn());
+      AppendJsonNumber(out, slot.chosen->InsideDiameterIn());
       out += "},";
     }
     out += "\"line\":";
-    AppendJson(out, columns_.names(), settings_, line_);
+    AppendJson(out, columns_.names(), settings_, slot.line);
   } else {
-    AppendJsonString(out, error_);
+    AppendJsonString(out, slot.error);
     out += ",\"fields\":{";
     for (std::size_t k = 0; k < row.fields.size(); ++k) {
       if (k > 0) out.push_back(',');
@@ -359,32 +411,36 @@ long CountRecords(const Range& r) {
 // What a thread needs to compute ranges: its table and its scratch.
 struct RangeWorker {
   BatchTable table;
-  std::vector<std::string_view> fields;
-  CsvRecordInfo info;
+  std::array<std::vector<std::string_view>, BatchTable::kBlockRows> fields;
+  std::array<BatchRow, BatchTable::kBlockRows> rows;
 
   void Compute(Range& r, BatchFormat format, std::size_t keep) {
     r.output.clear();
     r.rows = r.failed = 0;
-    auto one = [&](const BatchRow& row) {
-      const long number = r.firstRow + r.rows;
-      bool ok;
-      if (format == BatchFormat::Csv) {
-        ok = table.AppendCsvRow(row, r.output);
-      } else {
-        r.output += number == 1 ? "\n" : ",\n";
-        ok = table.AppendJsonRow(row, number, r.output);
-      }
-      ++r.rows;
-      if (!ok) ++r.failed;
+    // The rows of a block go to the table together.
+    auto block = [&](std::size_t n) {
+      const std::span<const BatchRow> given(rows.data(), n);
+      r.failed += static_cast<long>(format == BatchFormat::Csv
+                                        ? table.AppendCsvRows(given, r.output)
+                                        : table.AppendJsonRows(given, r.firstRow + r.rows, r.output));
+      r.rows += static_cast<long>(n);
     };
     if (r.tooLong) {
-      one(BatchRow{{}, 0, false, true, {}});
+      rows[0] = BatchRow{{}, 0, false, true, {}};
+      block(1);
       return;
     }
     CsvRangeRecords records(r.input.data(), r.input.data() + r.input.size());
-    while (records.Next(fields, info, keep)) {
-      one(BatchRow{fields, info.count, info.unterminatedQuote, info.tooLong, info.plainText});
+    CsvRecordInfo info;
+    std::size_t n = 0;
+    while (records.Next(fields[n], info, keep)) {
+      rows[n] = BatchRow{fields[n], info.count, info.unterminatedQuote, info.tooLong, info.plainText};
+      if (++n == rows.size()) {
+        block(n);
+        n = 0;
+      }
     }
+    if (n > 0) block(n);
   }
 };
 

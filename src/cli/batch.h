@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -83,6 +84,10 @@ struct BatchRow {
 /// Computes rows of a list and builds their output; one per thread.
 class BatchTable {
  public:
+  /// Rows computed together, so that the loops of their calculations run
+  /// side by side.
+  static constexpr std::size_t kBlockRows = 16;
+
   BatchTable(const BatchColumns& columns, const LineSettings& settings);
 
   /// The CSV header row of the output (ends in "\n").
@@ -92,18 +97,39 @@ class BatchTable {
   /// rows from 1 (the JSON rows carry it).
   bool AppendCsvRow(const BatchRow& row, std::string& out);
   bool AppendJsonRow(const BatchRow& row, long rowNumber, std::string& out);
+  /// Up to kBlockRows rows computed together, their output rows appended in
+  /// order, as one call per row would; returns how many failed. JSON rows
+  /// are numbered from firstNumber and each is preceded by its separator
+  /// ("\n" before row 1, ",\n" before the others).
+  std::size_t AppendCsvRows(std::span<const BatchRow> rows, std::string& out);
+  std::size_t AppendJsonRows(std::span<const BatchRow> rows, long firstNumber, std::string& out);
 
  private:
-  bool Evaluate(const BatchRow& row);
+  // One row in the making.
+  struct Slot {
+    LineResult line;
+    std::optional<pipes::StandardPipe> chosen;  // with --size
+    bool noSize = false;                        // with --size: no size meets the limits
+    std::string error;
+  };
+  // Checks a row; rows that size a pipe or name one are computed here too.
+  // True when the row waits to be calculated.
+  bool Check(const BatchRow& row, Slot& slot);
+  // Calculates the waiting rows of a block and fills every row's error
+  // column; false for a row that failed.
+  void Compute(std::span<const BatchRow> rows);
+  // The error column of a row; true when it is empty.
+  bool Conclude(const BatchRow& row, Slot& slot);
+  bool WriteCsv(const BatchRow& row, Slot& slot, std::string& out);
+  bool WriteJson(const BatchRow& row, Slot& slot, long rowNumber, std::string& out);
 
   const BatchColumns& columns_;
   const LineSettings& settings_;
   LineRules rules_;
   std::unique_ptr<LineSizer> sizer_;  // with --size
-  std::optional<pipes::StandardPipe> chosen_;
-  LineResult line_;
-  std::vector<std::string> cells_;
-  std::string error_;
+  std::array<Slot, kBlockRows> slots_;
+  std::array<bool, kBlockRows> ok_{};
+  std::string scratch_;
 };
 
 struct BatchSummary {

@@ -1,5 +1,6 @@
 #include "cli/line_sheet.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -182,32 +183,30 @@ std::vector<std::string> ColumnsOf(FlowCaseId id) {
 }
 
 // A number cell: the value laid into its mask, as the sheet shows it.
-void NumberCell(std::string& cell, double value, std::string_view mask, bool outside) {
+std::string_view NumberCell(std::string& cell, double value, std::string_view mask, bool outside) {
   cell.clear();
   AppendFormattedValue(cell, value, mask, true);
-  if (outside || Overflowed(cell)) cell = kOutsideRange;
+  if (outside || Overflowed(cell)) return kOutsideRange;
+  return cell;
 }
 
 // A number cell taken from the sheet's text of the same value and mask,
 // which is formatted once: its first `length` characters, or "Outside
 // Range" when the sheet shows that or the number does not fit.
-void CellFromText(std::string& cell, std::string_view text, std::size_t length, bool outside) {
-  if (outside || text.empty() || Overflowed(text)) {
-    cell = kOutsideRange;
-  } else {
-    cell.assign(text.substr(0, length));
-  }
+std::string_view CellFromText(std::string_view text, std::size_t length, bool outside) {
+  if (outside || text.empty() || Overflowed(text)) return kOutsideRange;
+  return text.substr(0, length);
 }
 
 // The two cells of a sheet text "X , Y".
-void PairCells(std::string& x, std::string& y, std::string_view text, bool outside) {
+void PairCells(std::string_view& x, std::string_view& y, std::string_view text, bool outside) {
   const std::size_t comma = text.find(" , ");
   if (outside || comma == std::string_view::npos) {
     x = y = kOutsideRange;
     return;
   }
-  CellFromText(x, text, comma, false);
-  CellFromText(y, text.substr(comma + 3), std::string_view::npos, false);
+  x = CellFromText(text, comma, false);
+  y = CellFromText(text.substr(comma + 3), std::string_view::npos, false);
 }
 
 }  // namespace
@@ -386,10 +385,9 @@ LineRules MakeLineRules(const CaseNames& names, const LineSettings& settings) {
   return rules;
 }
 
-void EvaluateLine(const CaseNames& names, const LineSettings& settings,
-                  const LineEntries& entries, LineResult& out, const LineRules* rules) {
+bool CheckLine(const CaseNames& names, const LineSettings& settings, const LineEntries& entries,
+               LineResult& out, const LineRules* rules) {
   const FlowCaseLayout& layout = *names.layout;
-  const Catalogue& cat = *settings.catalogue;
   const int u = settings.unitSystem;
   LineRules made;
   if (!rules) {
@@ -454,11 +452,35 @@ void EvaluateLine(const CaseNames& names, const LineSettings& settings,
         break;
     }
   }
-  if (!out.errors.empty()) return;
+  return out.errors.empty();
+}
 
-  CalculateFlowSheet(layout.id, out.sheetValue, settings.constants.RoughnessConstant(),
-                     settings.constants.AtmosphericPressureConstant(), u, cat, out.sheet);
+void EvaluateLine(const CaseNames& names, const LineSettings& settings,
+                  const LineEntries& entries, LineResult& out, const LineRules* rules) {
+  if (!CheckLine(names, settings, entries, out, rules)) return;
+  CalculateFlowSheet(names.layout->id, out.sheetValue, settings.constants.RoughnessConstant(),
+                     settings.constants.AtmosphericPressureConstant(), settings.unitSystem,
+                     *settings.catalogue, out.sheet);
   out.computed = true;
+}
+
+void CalculateLines(const CaseNames& names, const LineSettings& settings,
+                    std::span<LineResult* const> lines) {
+  constexpr std::size_t kChunk = 16;
+  std::array<const std::array<double, kFlowMaxInputLines + 1>*, kChunk> values;
+  std::array<FlowSheetResults*, kChunk> sheets;
+  for (std::size_t first = 0; first < lines.size(); first += kChunk) {
+    const std::size_t n = std::min(kChunk, lines.size() - first);
+    for (std::size_t k = 0; k < n; ++k) {
+      values[k] = &lines[first + k]->sheetValue;
+      sheets[k] = &lines[first + k]->sheet;
+    }
+    CalculateFlowSheets(names.layout->id, std::span(values.data(), n),
+                        settings.constants.RoughnessConstant(),
+                        settings.constants.AtmosphericPressureConstant(), settings.unitSystem,
+                        *settings.catalogue, std::span(sheets.data(), n));
+    for (std::size_t k = 0; k < n; ++k) lines[first + k]->computed = true;
+  }
 }
 
 std::string InputValueText(const CaseNames& names, const LineSettings& settings,
@@ -605,50 +627,58 @@ std::span<const std::string> ResultColumns(const CliCase& c) {
   return all[static_cast<int>(c.id)];
 }
 
-void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std::string>& cells) {
+std::size_t ResultCellViews(const CaseNames& names, const LineResult& line, std::string& scratch,
+                            ResultCellArray& cells) {
   const FlowCaseLayout& layout = *names.layout;
   const FlowSheetResults& r = line.sheet;
-  const Catalogue& cat = StandardCatalogue();
-  cells.resize(ResultColumns(*names.cliCase).size());
-  const int u = line.unitSystem;
-  auto mask = [&](int t) -> const std::string& { return cat.Mask[u][layout.resultQuantity[t]]; };
   switch (layout.id) {
     case FlowCaseId::NonCompressibleVapour:
     case FlowCaseId::Liquid:
       // The first text is the Reynolds number, two blanks and the regime.
-      CellFromText(cells[0], r.ResultText[1], r.ResultText[1].size() - 2 - r.regime.size(),
-                   r.outsideRange[1]);
+      cells[0] = CellFromText(r.ResultText[1], r.ResultText[1].size() - 2 - r.regime.size(),
+                              r.outsideRange[1]);
       cells[1] = r.regime;
-      CellFromText(cells[2], r.ResultText[2], std::string::npos, r.outsideRange[2]);
-      CellFromText(cells[3], r.ResultText[3], std::string::npos, r.outsideRange[3]);
-      break;
+      cells[2] = CellFromText(r.ResultText[2], std::string::npos, r.outsideRange[2]);
+      cells[3] = CellFromText(r.ResultText[3], std::string::npos, r.outsideRange[3]);
+      return 4;
     case FlowCaseId::IsothermalUpstream:
-    case FlowCaseId::IsothermalDownstream:
+    case FlowCaseId::IsothermalDownstream: {
       if (r.choked) {
-        for (int t = 0; t < 3; ++t) cells[t].clear();
-        cells[3] = ChokedAdviceLine();
-        break;
+        static const std::string advice = ChokedAdviceLine();
+        cells[0] = cells[1] = cells[2] = {};
+        cells[3] = advice;
+        return 4;
       }
       for (int t = 1; t <= 3; ++t) {
-        CellFromText(cells[t - 1], r.ResultText[t], std::string::npos, r.outsideRange[t]);
+        cells[t - 1] = CellFromText(r.ResultText[t], std::string::npos, r.outsideRange[t]);
       }
+      cells[3] = {};
       if (r.sonicFlow) {
         // The sheet shows "Sonic Flow" in place of the Mach number.
-        NumberCell(cells[2], r.ResultValue[3], mask(3), false);
+        const Catalogue& cat = StandardCatalogue();
+        cells[2] = NumberCell(scratch, r.ResultValue[3],
+                              cat.Mask[line.unitSystem][layout.resultQuantity[3]], false);
         cells[3] = kSonicFlow;
-      } else {
-        cells[3].clear();
       }
-      break;
-    case FlowCaseId::TwoPhase: {
-      CellFromText(cells[0], r.ResultText[1], std::string::npos, r.outsideRange[1]);
+      return 4;
+    }
+    case FlowCaseId::TwoPhase:
+      cells[0] = CellFromText(r.ResultText[1], std::string::npos, r.outsideRange[1]);
       PairCells(cells[1], cells[2], r.ResultText[2], r.outsideRange[2]);
       PairCells(cells[3], cells[4], r.ResultText[3], r.outsideRange[3]);
-      CellFromText(cells[5], r.ResultText[4], std::string::npos, r.outsideRange[4]);
-      CellFromText(cells[6], r.ResultText[5], std::string::npos, r.outsideRange[5]);
-      break;
-    }
+      cells[5] = CellFromText(r.ResultText[4], std::string::npos, r.outsideRange[4]);
+      cells[6] = CellFromText(r.ResultText[5], std::string::npos, r.outsideRange[5]);
+      return 7;
   }
+  return 0;
+}
+
+void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std::string>& cells) {
+  std::string scratch;
+  ResultCellArray views;
+  const std::size_t n = ResultCellViews(names, line, scratch, views);
+  cells.resize(n);
+  for (std::size_t k = 0; k < n; ++k) cells[k].assign(views[k]);
 }
 
 std::string UnitName(int unitSystem, int q) {

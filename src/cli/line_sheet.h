@@ -76,6 +76,15 @@ struct LineRules {
 };
 LineRules MakeLineRules(const CaseNames& names, const LineSettings& settings);
 
+// Checks every entry as the sheet would: true when all pass and the line
+// can be calculated (out.computed is false until then).
+bool CheckLine(const CaseNames& names, const LineSettings& settings, const LineEntries& entries,
+               LineResult& out, const LineRules* rules = nullptr);
+// Calculates lines that passed CheckLine, several at once so that their
+// loops run side by side; each as EvaluateLine would.
+void CalculateLines(const CaseNames& names, const LineSettings& settings,
+                    std::span<LineResult* const> lines);
+
 // Checks every entry as the sheet would and, when all pass, calculates.
 // rules: MakeLineRules of the same case and settings, or null to make them.
 void EvaluateLine(const CaseNames& names, const LineSettings& settings,
@@ -101,6 +110,11 @@ std::span<const std::string> ResultColumns(const CliCase& c);
 // system, the regime or advice texts), one per ResultColumns entry; cells is
 // resized and its strings are reused.
 void ResultCells(const CaseNames& names, const LineResult& line, std::vector<std::string>& cells);
+// The same as views of the line's texts, of fixed texts and of `scratch`
+// (valid while those stay unchanged); returns their number.
+using ResultCellArray = std::array<std::string_view, 7>;
+std::size_t ResultCellViews(const CaseNames& names, const LineResult& line, std::string& scratch,
+                            ResultCellArray& cells);
 
 // A JSON string literal of s: control characters escaped, valid UTF-8 passed
 // through and every byte that begins no valid UTF-8 sequence as U+FFFD.

@@ -1,6 +1,8 @@
 #include "sheet/flow_sheet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <type_traits>
 
 #include "sheet/mask_layout.h"
@@ -133,71 +135,74 @@ const FlowCaseLayout& FlowCaseLayoutOf(FlowCaseId id) {
   return kLayouts[static_cast<int>(id)];
 }
 
-void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, double patmPsi,
-                        int unitSystem, const Catalogue& catalogue, FlowSheetResults& out) {
+namespace {
+
+// What the sheet takes from a case's own result: the results in internal
+// (Imperial) units, the case's verdict and its additions.
+struct SheetParts {
+  std::array<double, kFlowMaxResults + 1> internal{};
+  std::array<bool, kFlowMaxResults + 1> flagged{};  // shown as out of range whatever the value
+  std::string_view regime;
+  bool ok = true;
+  bool choked = false;
+  double bakerY = 0, vapourFraction = 0;
+};
+
+SheetParts PartsOf(const NonCompressibleVapourResult& r) {
+  SheetParts p;
+  p.internal = {0, r.reynolds, r.pressureDrop, r.velocity};
+  p.regime = RegimeText(r.friction.regime);
+  p.ok = r.ok;
+  return p;
+}
+
+SheetParts PartsOf(const LiquidResult& r) {
+  SheetParts p;
+  p.internal = {0, r.reynolds, r.pressureDrop, r.velocity};
+  p.regime = RegimeText(r.friction.regime);
+  p.ok = r.ok;
+  return p;
+}
+
+SheetParts PartsOf(const UpstreamResult& r) {
+  SheetParts p;
+  p.internal = {0, r.downstreamGauge, r.criticalPressure, r.mach};
+  p.ok = r.ok;
+  p.choked = r.choked && r.ok;
+  return p;
+}
+
+SheetParts PartsOf(const DownstreamResult& r) {
+  SheetParts p;
+  p.internal = {0, r.upstreamGauge, r.criticalPressure, r.mach};
+  p.ok = r.ok;
+  return p;
+}
+
+SheetParts PartsOf(const TwoPhaseResult& r) {
+  SheetParts p;
+  p.internal = {0, r.pressureDrop, r.bakerX, r.froude, r.inPlaceDensity, r.averageDensity};
+  p.bakerY = r.bakerY;
+  p.vapourFraction = r.vapourFraction;
+  p.flagged[2] = !std::isfinite(p.bakerY);
+  p.flagged[3] = !std::isfinite(p.vapourFraction);
+  p.ok = r.ok;
+  return p;
+}
+
+// The sheet of a case's result: values, texts and flags; out.details holds
+// the result already.
+void PublishSheet(FlowCaseId id, SheetParts parts, int unitSystem, const Catalogue& catalogue,
+                  FlowSheetResults& out) {
   const FlowCaseLayout& layout = FlowCaseLayoutOf(id);
   const int n = layout.results;
   out.results = n;
   out.valuesPublished = true;
-  out.regime = {};
-  out.choked = false;
+  out.regime = parts.regime;
+  out.choked = parts.choked;
   out.sonicFlow = false;
   out.outsideRange.fill(false);
-
-  // Internal (Imperial) results and the per-result verdict.
-  std::array<double, kFlowMaxResults + 1> internal{};
-  std::array<bool, kFlowMaxResults + 1> flagged{};
-  bool ok = true;
-  double bakerY = 0, vapourFraction = 0;
-
-  switch (id) {
-    case FlowCaseId::NonCompressibleVapour: {
-      const NonCompressibleVapourResult r =
-          CalcNonCompressibleVapour({v[2], v[3], v[4], v[5]}, roughnessFt);
-      internal = {0, r.reynolds, r.pressureDrop, r.velocity};
-      out.regime = RegimeText(r.friction.regime);
-      ok = r.ok;
-      out.details = r;
-      break;
-    }
-    case FlowCaseId::Liquid: {
-      const LiquidResult r = CalcLiquid({v[2], v[3], v[4], v[5]}, roughnessFt);
-      internal = {0, r.reynolds, r.pressureDrop, r.velocity};
-      out.regime = RegimeText(r.friction.regime);
-      ok = r.ok;
-      out.details = r;
-      break;
-    }
-    case FlowCaseId::IsothermalUpstream: {
-      const UpstreamResult r = CalcIsothermalUpstream(IsothermalFrom(v), roughnessFt, patmPsi);
-      internal = {0, r.downstreamGauge, r.criticalPressure, r.mach};
-      ok = r.ok;
-      out.choked = r.choked && r.ok;
-      out.details = r;
-      break;
-    }
-    case FlowCaseId::IsothermalDownstream: {
-      const DownstreamResult r =
-          CalcIsothermalDownstream(IsothermalFrom(v), roughnessFt, patmPsi);
-      internal = {0, r.upstreamGauge, r.criticalPressure, r.mach};
-      ok = r.ok;
-      out.details = r;
-      break;
-    }
-    case FlowCaseId::TwoPhase: {
-      const TwoPhaseResult r =
-          CalcTwoPhase({v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]}, roughnessFt);
-      internal = {0, r.pressureDrop, r.bakerX, r.froude, r.inPlaceDensity, r.averageDensity};
-      bakerY = r.bakerY;
-      vapourFraction = r.vapourFraction;
-      flagged[2] = !std::isfinite(bakerY);
-      flagged[3] = !std::isfinite(vapourFraction);
-      ok = r.ok;
-      out.details = r;
-      break;
-    }
-  }
-  out.ok = ok;
+  out.ok = parts.ok;
 
   if (out.choked) {
     // The advice stands in place of the results; the values are not published.
@@ -209,12 +214,13 @@ void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, doub
     return;
   }
 
+  std::array<bool, kFlowMaxResults + 1>& flagged = parts.flagged;
   const std::array<bool, kFlowMaxResults + 1> loopFailed = FailedLoopResults(out.details);
   for (int t = 1; t <= n; ++t) {
     const int q = layout.resultQuantity[t];
-    PublishResult(internal[t], catalogue.Factor[unitSystem][q], catalogue.Mask[unitSystem][q],
-                  out.ResultValue[t], out.ResultText[t]);
-    if (loopFailed[t] || !std::isfinite(internal[t])) flagged[t] = true;
+    PublishResult(parts.internal[t], catalogue.Factor[unitSystem][q],
+                  catalogue.Mask[unitSystem][q], out.ResultValue[t], out.ResultText[t]);
+    if (loopFailed[t] || !std::isfinite(parts.internal[t])) flagged[t] = true;
   }
 
   switch (id) {
@@ -226,9 +232,9 @@ void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, doub
     case FlowCaseId::TwoPhase:
       // Baker Y and the vapour fraction are the same numbers in both systems.
       out.ResultText[2] += " , ";
-      Append(out.ResultText[2], bakerY, "#######");
+      Append(out.ResultText[2], parts.bakerY, "#######");
       out.ResultText[3] += " , ";
-      Append(out.ResultText[3], vapourFraction, "#.##");
+      Append(out.ResultText[3], parts.vapourFraction, "#.##");
       break;
     default:
       break;
@@ -246,6 +252,92 @@ void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, doub
     out.ResultText[3] = kSonicFlow;
     out.outsideRange[3] = false;
     out.sonicFlow = true;
+  }
+}
+
+template <typename Result>
+void Publish(FlowCaseId id, const Result& r, int unitSystem, const Catalogue& catalogue,
+             FlowSheetResults& out) {
+  out.details = r;
+  PublishSheet(id, PartsOf(r), unitSystem, catalogue, out);
+}
+
+NonCompressibleVapourInput NonCompressibleVapourFrom(const Values& v) {
+  return {v[2], v[3], v[4], v[5]};
+}
+LiquidInput LiquidFrom(const Values& v) { return {v[2], v[3], v[4], v[5]}; }
+TwoPhaseInput TwoPhaseFrom(const Values& v) {
+  return {v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+}
+
+// The sheets of several lines of a case whose calculation takes many lines
+// at once: inputs gathered, computed together, published one by one.
+template <typename Input, typename Result>
+void CalculateSide(FlowCaseId id, std::span<const Values* const> values, Input (*from)(const Values&),
+                   void (*calc)(std::span<const Input>, double, std::span<Result>),
+                   double roughnessFt, int unitSystem, const Catalogue& catalogue,
+                   std::span<FlowSheetResults* const> out) {
+  constexpr std::size_t kChunk = 16;
+  std::array<Input, kChunk> in;
+  std::array<Result, kChunk> results;
+  for (std::size_t first = 0; first < values.size(); first += kChunk) {
+    const std::size_t n = std::min(kChunk, values.size() - first);
+    for (std::size_t k = 0; k < n; ++k) in[k] = from(*values[first + k]);
+    calc(std::span<const Input>(in.data(), n), roughnessFt, std::span<Result>(results.data(), n));
+    for (std::size_t k = 0; k < n; ++k) {
+      Publish(id, results[k], unitSystem, catalogue, *out[first + k]);
+    }
+  }
+}
+
+}  // namespace
+
+void CalculateFlowSheet(FlowCaseId id, const Values& v, double roughnessFt, double patmPsi,
+                        int unitSystem, const Catalogue& catalogue, FlowSheetResults& out) {
+  switch (id) {
+    case FlowCaseId::NonCompressibleVapour:
+      Publish(id, CalcNonCompressibleVapour(NonCompressibleVapourFrom(v), roughnessFt),
+              unitSystem, catalogue, out);
+      break;
+    case FlowCaseId::Liquid:
+      Publish(id, CalcLiquid(LiquidFrom(v), roughnessFt), unitSystem, catalogue, out);
+      break;
+    case FlowCaseId::IsothermalUpstream:
+      Publish(id, CalcIsothermalUpstream(IsothermalFrom(v), roughnessFt, patmPsi), unitSystem,
+              catalogue, out);
+      break;
+    case FlowCaseId::IsothermalDownstream:
+      Publish(id, CalcIsothermalDownstream(IsothermalFrom(v), roughnessFt, patmPsi), unitSystem,
+              catalogue, out);
+      break;
+    case FlowCaseId::TwoPhase:
+      Publish(id, CalcTwoPhase(TwoPhaseFrom(v), roughnessFt), unitSystem, catalogue, out);
+      break;
+  }
+}
+
+void CalculateFlowSheets(FlowCaseId id, std::span<const Values* const> values,
+                         double roughnessFt, double patmPsi, int unitSystem,
+                         const Catalogue& catalogue, std::span<FlowSheetResults* const> out) {
+  switch (id) {
+    case FlowCaseId::NonCompressibleVapour:
+      CalculateSide(id, values, NonCompressibleVapourFrom, CalcNonCompressibleVapourLines,
+                    roughnessFt, unitSystem, catalogue, out);
+      return;
+    case FlowCaseId::Liquid:
+      CalculateSide(id, values, LiquidFrom, CalcLiquidLines, roughnessFt, unitSystem, catalogue,
+                    out);
+      return;
+    case FlowCaseId::TwoPhase:
+      CalculateSide(id, values, TwoPhaseFrom, CalcTwoPhaseLines, roughnessFt, unitSystem,
+                    catalogue, out);
+      return;
+    default:
+      // The isothermal cases take one line at a time.
+      for (std::size_t k = 0; k < values.size(); ++k) {
+        CalculateFlowSheet(id, *values[k], roughnessFt, patmPsi, unitSystem, catalogue, *out[k]);
+      }
+      return;
   }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -105,5 +106,13 @@ void CalculateFlowSheet(FlowCaseId id,
                         const std::array<double, kFlowMaxInputLines + 1>& sheetValue,
                         double roughnessFt, double patmPsi, int unitSystem,
                         const Catalogue& catalogue, FlowSheetResults& out);
+
+// Several complete sheets of one case at once (out[k] of values[k]), each
+// exactly as CalculateFlowSheet gives it; the loops of the lines run side by
+// side where the case's calculation allows it.
+void CalculateFlowSheets(FlowCaseId id,
+                         std::span<const std::array<double, kFlowMaxInputLines + 1>* const> values,
+                         double roughnessFt, double patmPsi, int unitSystem,
+                         const Catalogue& catalogue, std::span<FlowSheetResults* const> out);
 
 }  // namespace hydrel
