@@ -38,6 +38,15 @@ std::string_view TrimView(std::string_view t) {
 // padded with blanks (counted in characters, UTF-8 passed through).
 void DescriptionText(std::string_view text, std::string& out) {
   out.clear();
+  // Mostly plain printable ASCII, which is kept as it is.
+  const std::size_t head = std::min(text.size(), kDescriptionWidth);
+  std::size_t plain = 0;
+  while (plain < head && text[plain] >= 0x20 && text[plain] < 0x7F) ++plain;
+  if (plain == head) {
+    out.append(text.data(), head);
+    out.append(kDescriptionWidth - head, ' ');
+    return;
+  }
   std::size_t characters = 0;
   for (std::size_t i = 0; i < text.size() && characters < kDescriptionWidth;) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -389,10 +398,9 @@ bool CheckLine(const CaseNames& names, const LineSettings& settings, const LineE
                LineResult& out, const LineRules* rules) {
   const FlowCaseLayout& layout = *names.layout;
   const int u = settings.unitSystem;
-  LineRules made;
   if (!rules) {
-    made = MakeLineRules(names, settings);
-    rules = &made;
+    const LineRules made = MakeLineRules(names, settings);
+    return CheckLine(names, settings, entries, out, &made);
   }
   const double atmosphere = settings.constants.DisplayValue[kAtmosphericPressure];
   out.errors.clear();

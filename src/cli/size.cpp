@@ -454,7 +454,10 @@ int RunSize(const CaseNames& names, const LineSettings& settings, const SizingSp
   }
   column("Fails", 0, [](const SizedPipe& s) {
     std::string fails;
-    for (std::string_view f : s.fails) fails += (fails.empty() ? "" : ", ") + std::string(f);
+    for (std::string_view f : s.fails) {
+      if (!fails.empty()) fails += ", ";
+      fails += f;
+    }
     return fails;
   });
   // The heading: each label's words on as many rows as they need at 10

@@ -143,13 +143,6 @@ const Catalogue& StandardCatalogue() {
   return catalogue;
 }
 
-double EntryToInternal(double number, double factor) {
-  if (factor == kTemperatureMarker) return number * 9 / 5 + 32;
-  return number * factor;
-}
-
-double InternalToDisplay(double value, double factor) { return value / factor; }
-
 double ToggleValue(double number, double fromFactor, double toFactor) {
   const double ratio = fromFactor / toFactor;
   if (ratio == kTemperatureMarker) return number * 9 / 5 + 32;

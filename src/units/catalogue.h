@@ -44,9 +44,12 @@ const Catalogue& StandardCatalogue();
 
 // Conversions (the temperature marker selects the temperature formulas).
 // Entered number in unit system with factor -> internal (Imperial) value.
-double EntryToInternal(double number, double factor);
+inline double EntryToInternal(double number, double factor) {
+  if (factor == kTemperatureMarker) return number * 9 / 5 + 32;
+  return number * factor;
+}
 // Internal result -> displayed value (no temperature is ever a result).
-double InternalToDisplay(double value, double factor);
+inline double InternalToDisplay(double value, double factor) { return value / factor; }
 // An input line's number from the system with factor `from` to the one with `to`.
 double ToggleValue(double number, double fromFactor, double toFactor);
 // An internal input value shown in a unit system (report lines):
