@@ -5,7 +5,9 @@
 // with CSV reading and writing in memory on 1, 2, 4 and 8 threads.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
+#include <span>
 #include <sstream>
 #include <streambuf>
 
@@ -86,20 +88,26 @@ const List& ListOf(const char* caseName) {
   return std::string_view(caseName) == "liquid" ? liquid : twoPhase;
 }
 
-// Calculation and formatting: checks, flow case, result texts, output row.
+// Calculation and formatting: checks, flow case, result texts, output row;
+// range(0) rows go to the table at a time (1, or a block whose loops run
+// side by side).
 void BM_RowsCalculated(benchmark::State& state, const char* caseName) {
   const List& list = ListOf(caseName);
   const LineSettings settings = DefaultSettings(kImperial);
   const BatchColumns columns(*FindCliCase(caseName), kImperial, list.header);
   BatchTable table(columns, settings);
+  const std::size_t block = static_cast<std::size_t>(state.range(0));
   std::vector<std::vector<std::string_view>> views;
   for (const auto& row : list.rows) views.emplace_back(row.begin(), row.end());
+  std::vector<BatchRow> rows;
+  for (const auto& fields : views) rows.push_back({fields, fields.size(), false, false, {}});
   std::string out;
   out.reserve(1 << 20);
   long failed = 0;
   for (auto _ : state) {
-    for (const auto& fields : views) {
-      if (!table.AppendCsvRow({fields, fields.size(), false, false, {}}, out)) ++failed;
+    for (std::size_t first = 0; first < rows.size(); first += block) {
+      const std::size_t n = std::min(block, rows.size() - first);
+      failed += static_cast<long>(table.AppendCsvRows(std::span(rows).subspan(first, n), out));
       if (out.size() > (1 << 19)) out.clear();
     }
     benchmark::DoNotOptimize(out);
@@ -214,8 +222,8 @@ BENCHMARK_CAPTURE(BM_TypedNumbers, two_phase, "two-phase")->ArgName("one_pass")-
 BENCHMARK_CAPTURE(BM_ResultCells, liquid, "liquid")->ArgName("from_text")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ResultCells, two_phase, "two-phase")->ArgName("from_text")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SplitRecords, liquid, "liquid")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RowsCalculated, liquid, "liquid")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RowsCalculated, two_phase, "two-phase")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RowsCalculated, liquid, "liquid")->ArgName("block")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RowsCalculated, two_phase, "two-phase")->ArgName("block")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Batch, liquid, "liquid")
     ->ArgNames({"threads", "json"})
     ->ArgsProduct({{1, 2, 4, 8}, {0}})
