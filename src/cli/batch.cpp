@@ -154,6 +154,9 @@ BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::st
 
 BatchTable::BatchTable(const BatchColumns& columns, const LineSettings& settings)
     : columns_(columns), settings_(settings), rules_(MakeLineRules(columns.names(), settings)) {
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    if (columns.LineOf(k) != 0) inputColumns_.emplace_back(k, columns.LineOf(k));
+  }
   if (columns.Sizing()) {
     sizer_ = std::make_unique<LineSizer>(columns.names(), settings, *columns.Sizing());
   }
@@ -190,11 +193,16 @@ bool BatchTable::Check(const BatchRow& row, Slot& slot) {
     slot.error = "line too long";
     return false;
   }
-  LineEntries entries{};
-  const std::size_t width = columns_.size();
-  const std::size_t n = std::min(row.fields.size(), width);
-  for (std::size_t k = 0; k < n; ++k) {
-    if (columns_.LineOf(k) != 0) entries[columns_.LineOf(k)] = row.fields[k];
+  // Only the lines of the list's columns are ever set; a row too short for
+  // a column leaves its line blank.
+  LineEntries& entries = entries_;
+  const std::size_t n = std::min(row.fields.size(), columns_.size());
+  for (const auto& [column, line] : inputColumns_) {
+    if (column < n) {
+      entries[line] = row.fields[column];
+    } else {
+      entries[line].reset();
+    }
   }
   if (sizer_) {
     if (sizer_->Prepare(entries, line)) {

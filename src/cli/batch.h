@@ -127,6 +127,8 @@ class BatchTable {
   const LineSettings& settings_;
   LineRules rules_;
   std::unique_ptr<LineSizer> sizer_;  // with --size
+  std::vector<std::pair<std::size_t, int>> inputColumns_;  // (column, sheet line)
+  LineEntries entries_{};
   std::array<Slot, kBlockRows> slots_;
   std::array<bool, kBlockRows> ok_{};
   std::string scratch_;

@@ -80,7 +80,11 @@ void Append(std::string& text, double value, std::string_view mask) {
 }  // namespace
 
 std::string_view RegimeText(FlowRegime regime) {
-  return regime == FlowRegime::Turbulent ? "Turbulent" : "Laminar";
+  // A table, not a branch: which regime a line has is not predictable.
+  static constexpr std::string_view kTexts[] = {"Turbulent", "Laminar"};
+  static_assert(static_cast<int>(FlowRegime::Turbulent) == 0 &&
+                static_cast<int>(FlowRegime::Laminar) == 1);
+  return kTexts[static_cast<int>(regime)];
 }
 
 std::string ChokedAdviceLine() {
@@ -99,36 +103,46 @@ void PublishResult(double internalValue, double factor, std::string_view mask, d
   Append(text, value, mask);
 }
 
-std::array<bool, kFlowMaxResults + 1> FailedLoopResults(const FlowCaseDetails& details) {
-  std::array<bool, kFlowMaxResults + 1> failed{};
-  std::visit(
-      [&](const auto& r) {
-        using T = std::decay_t<decltype(r)>;
-        const bool friction = !r.friction.converged;
-        if constexpr (std::is_same_v<T, NonCompressibleVapourResult> ||
-                      std::is_same_v<T, LiquidResult>) {
-          // Only the pressure drop uses the friction factor; the Reynolds
-          // number and the velocity come straight from the inputs.
-          failed[2] = friction;
-        } else if constexpr (std::is_same_v<T, UpstreamResult>) {
-          // The pressure ratio is solved with C = 24 f L / D: the downstream
-          // pressure and the Mach number at it depend on both loops; the
-          // critical pressure on neither.
-          failed[1] = failed[3] = friction || !r.pressureConverged;
-        } else if constexpr (std::is_same_v<T, DownstreamResult>) {
-          // The Mach number is taken at the entered downstream pressure, so
-          // only the upstream pressure depends on the loops.
-          failed[1] = friction || !r.pressureConverged;
-        } else {
-          // The pressure drop needs the hold-up (through beta) and the
-          // friction factor, the in-place density the hold-up alone; the
-          // Baker and G & W pairs and the average density need neither.
-          failed[1] = friction || !r.holdUpConverged;
-          failed[4] = !r.holdUpConverged;
-        }
-      },
-      details);
+namespace {
+
+// The results computed from a loop that failed, one bit per result number.
+using ResultBits = unsigned;
+constexpr ResultBits Bit(int t) { return ResultBits{1} << t; }
+
+ResultBits FailedLoops(const NonCompressibleVapourResult& r) {
+  // Only the pressure drop uses the friction factor; the Reynolds number and
+  // the velocity come straight from the inputs.
+  return r.friction.converged ? 0 : Bit(2);
+}
+ResultBits FailedLoops(const LiquidResult& r) { return r.friction.converged ? 0 : Bit(2); }
+ResultBits FailedLoops(const UpstreamResult& r) {
+  // The pressure ratio is solved with C = 24 f L / D: the downstream
+  // pressure and the Mach number at it depend on both loops; the critical
+  // pressure on neither.
+  return r.friction.converged && r.pressureConverged ? 0 : Bit(1) | Bit(3);
+}
+ResultBits FailedLoops(const DownstreamResult& r) {
+  // The Mach number is taken at the entered downstream pressure, so only the
+  // upstream pressure depends on the loops.
+  return r.friction.converged && r.pressureConverged ? 0 : Bit(1);
+}
+ResultBits FailedLoops(const TwoPhaseResult& r) {
+  // The pressure drop needs the hold-up (through beta) and the friction
+  // factor, the in-place density the hold-up alone; the Baker and G & W
+  // pairs and the average density need neither.
+  ResultBits failed = 0;
+  if (!r.friction.converged || !r.holdUpConverged) failed |= Bit(1);
+  if (!r.holdUpConverged) failed |= Bit(4);
   return failed;
+}
+
+}  // namespace
+
+std::array<bool, kFlowMaxResults + 1> FailedLoopResults(const FlowCaseDetails& details) {
+  const ResultBits failed = std::visit([](const auto& r) { return FailedLoops(r); }, details);
+  std::array<bool, kFlowMaxResults + 1> results{};
+  for (int t = 1; t <= kFlowMaxResults; ++t) results[t] = (failed & Bit(t)) != 0;
+  return results;
 }
 
 const FlowCaseLayout& FlowCaseLayoutOf(FlowCaseId id) {
@@ -141,7 +155,7 @@ namespace {
 // (Imperial) units, the case's verdict and its additions.
 struct SheetParts {
   std::array<double, kFlowMaxResults + 1> internal{};
-  std::array<bool, kFlowMaxResults + 1> flagged{};  // shown as out of range whatever the value
+  ResultBits flagged = 0;  // shown as out of range whatever the value
   std::string_view regime;
   bool ok = true;
   bool choked = false;
@@ -184,16 +198,16 @@ SheetParts PartsOf(const TwoPhaseResult& r) {
   p.internal = {0, r.pressureDrop, r.bakerX, r.froude, r.inPlaceDensity, r.averageDensity};
   p.bakerY = r.bakerY;
   p.vapourFraction = r.vapourFraction;
-  p.flagged[2] = !std::isfinite(p.bakerY);
-  p.flagged[3] = !std::isfinite(p.vapourFraction);
+  if (!std::isfinite(p.bakerY)) p.flagged |= Bit(2);
+  if (!std::isfinite(p.vapourFraction)) p.flagged |= Bit(3);
   p.ok = r.ok;
   return p;
 }
 
 // The sheet of a case's result: values, texts and flags; out.details holds
 // the result already.
-void PublishSheet(FlowCaseId id, SheetParts parts, int unitSystem, const Catalogue& catalogue,
-                  FlowSheetResults& out) {
+void PublishSheet(FlowCaseId id, const SheetParts& parts, ResultBits failedLoops, int unitSystem,
+                  const Catalogue& catalogue, FlowSheetResults& out) {
   const FlowCaseLayout& layout = FlowCaseLayoutOf(id);
   const int n = layout.results;
   out.results = n;
@@ -214,13 +228,12 @@ void PublishSheet(FlowCaseId id, SheetParts parts, int unitSystem, const Catalog
     return;
   }
 
-  std::array<bool, kFlowMaxResults + 1>& flagged = parts.flagged;
-  const std::array<bool, kFlowMaxResults + 1> loopFailed = FailedLoopResults(out.details);
+  ResultBits flagged = parts.flagged | failedLoops;
   for (int t = 1; t <= n; ++t) {
     const int q = layout.resultQuantity[t];
     PublishResult(parts.internal[t], catalogue.Factor[unitSystem][q],
                   catalogue.Mask[unitSystem][q], out.ResultValue[t], out.ResultText[t]);
-    if (loopFailed[t] || !std::isfinite(parts.internal[t])) flagged[t] = true;
+    if (!std::isfinite(parts.internal[t])) flagged |= Bit(t);
   }
 
   switch (id) {
@@ -241,7 +254,7 @@ void PublishSheet(FlowCaseId id, SheetParts parts, int unitSystem, const Catalog
   }
 
   for (int t = 1; t <= n; ++t) {
-    if (flagged[t] || Overflowed(out.ResultText[t])) {
+    if ((flagged & Bit(t)) != 0 || Overflowed(out.ResultText[t])) {
       out.ResultText[t] = kOutsideRange;
       out.outsideRange[t] = true;
     }
@@ -259,7 +272,7 @@ template <typename Result>
 void Publish(FlowCaseId id, const Result& r, int unitSystem, const Catalogue& catalogue,
              FlowSheetResults& out) {
   out.details = r;
-  PublishSheet(id, PartsOf(r), unitSystem, catalogue, out);
+  PublishSheet(id, PartsOf(r), FailedLoops(r), unitSystem, catalogue, out);
 }
 
 NonCompressibleVapourInput NonCompressibleVapourFrom(const Values& v) {
