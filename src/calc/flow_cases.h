@@ -14,12 +14,20 @@
 
 #include "calc/friction.h"
 
+#include <span>
+
 namespace hydrel {
 
 // Bounds on the rounds of the pressure and hold-up loops. Converging cases
 // need tens of rounds at most.
 inline constexpr int kPressureRoundLimit = 10000;
 inline constexpr int kHoldUpRoundLimit = 10000;
+
+// Each Calc...Lines function computes several lines of one case at once: the
+// same results as one call per line, bit for bit (rounds and flags
+// included); their loops run side by side so that the rounds of one line
+// fill the waits of another. in.size() == out.size(), any size, 0 included
+// (should they differ, only the lines both hold are computed).
 
 // ---- Non-compressible vapour (density known)
 struct NonCompressibleVapourInput {
@@ -37,6 +45,9 @@ struct NonCompressibleVapourResult {
 };
 NonCompressibleVapourResult CalcNonCompressibleVapour(const NonCompressibleVapourInput& in,
                                                       double roughnessFt);
+void CalcNonCompressibleVapourLines(std::span<const NonCompressibleVapourInput> in,
+                                    double roughnessFt,
+                                    std::span<NonCompressibleVapourResult> out);
 
 // ---- Liquid (Fanning)
 struct LiquidInput {
@@ -55,6 +66,8 @@ struct LiquidResult {
   bool ok = true;
 };
 LiquidResult CalcLiquid(const LiquidInput& in, double roughnessFt);
+void CalcLiquidLines(std::span<const LiquidInput> in, double roughnessFt,
+                     std::span<LiquidResult> out);
 
 // ---- Isothermal vapour, shared inputs
 struct IsothermalInput {
@@ -159,6 +172,8 @@ struct TwoPhaseResult {
   bool ok = true;
 };
 TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt);
+void CalcTwoPhaseLines(std::span<const TwoPhaseInput> in, double roughnessFt,
+                       std::span<TwoPhaseResult> out);
 
 // Hughmark's flow parameter K as a function of the correlation parameter Z
 // and the mass flux Gm (lb/(h ft^2)).
