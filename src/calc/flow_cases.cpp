@@ -132,7 +132,14 @@ namespace {
 
 // A line of the vapour and liquid cases: the quantities before the friction
 // factor, then the Colebrook iteration, then the pressure drop.
-void VapourBegin(const NonCompressibleVapourInput& in, double roughnessFt,
+//
+// Every piece of arithmetic of a line is a function of its own that is never
+// inlined, so that one line alone and lines side by side run the very same
+// machine code. Inlined into different places, the compiler may swap the
+// operands of a product or a sum; that changes nothing in a number, but when
+// both operands are not numbers it picks which one's sign and payload the
+// result carries.
+[[gnu::noinline]] void VapourBegin(const NonCompressibleVapourInput& in, double roughnessFt,
                  NonCompressibleVapourResult& r, FrictionIteration& friction) {
   r = NonCompressibleVapourResult{};
   const double d = in.diameter;
@@ -140,7 +147,7 @@ void VapourBegin(const NonCompressibleVapourInput& in, double roughnessFt,
   r.velocity = in.massFlow / (d * d * kMassFlowVelocity * in.density);
   friction.Start(d, r.reynolds, roughnessFt);
 }
-void VapourEnd(const NonCompressibleVapourInput& in, const FrictionIteration& friction,
+[[gnu::noinline]] void VapourEnd(const NonCompressibleVapourInput& in, const FrictionIteration& friction,
                NonCompressibleVapourResult& r) {
   const double d = in.diameter;
   r.friction = friction.Result();
@@ -148,7 +155,7 @@ void VapourEnd(const NonCompressibleVapourInput& in, const FrictionIteration& fr
   r.ok = r.friction.converged;
 }
 
-void LiquidBegin(const LiquidInput& in, double roughnessFt, LiquidResult& r,
+[[gnu::noinline]] void LiquidBegin(const LiquidInput& in, double roughnessFt, LiquidResult& r,
                  FrictionIteration& friction) {
   r = LiquidResult{};
   const double d = in.diameter;
@@ -158,7 +165,7 @@ void LiquidBegin(const LiquidInput& in, double roughnessFt, LiquidResult& r,
   r.density = kWaterDensity * in.specificGravity;
   friction.Start(d, r.reynolds, roughnessFt);
 }
-void LiquidEnd(const LiquidInput& in, const FrictionIteration& friction, LiquidResult& r) {
+[[gnu::noinline]] void LiquidEnd(const LiquidInput& in, const FrictionIteration& friction, LiquidResult& r) {
   const double d = in.diameter;
   r.friction = friction.Result();
   r.pressureDrop = r.velocity * r.velocity * kFanningDrop * r.friction.f * r.density / d;
@@ -183,9 +190,10 @@ Out FrictionLine(const In& in, double roughnessFt, FrictionBegin<In, Out> begin,
 }
 
 // Lines whose last loop is the friction factor's, their iterations side by
-// side. Four lanes measured fastest: two leave the waits half filled, eight
-// gain nothing more.
-constexpr int kFrictionLanes = 4;
+// side. A round is one log and a few operations, so many fit in flight: six
+// lanes measured twice as fast as one line at a time, two lanes 1.3 times,
+// eight no faster than six.
+constexpr int kFrictionLanes = 6;
 template <typename In, typename Out>
 void FrictionLines(std::span<const In> in, double roughnessFt, std::span<Out> out,
                    FrictionBegin<In, Out> begin, FrictionEnd<In, Out> end) {
@@ -355,7 +363,7 @@ struct HoldUpLoop {
   double slipDivisor = 0;  // (1 / x - 1) rhoG / rhoL + 1
   double alpha = 0;        // void fraction of the last round
 
-  bool Step() {
+  [[gnu::noinline]] bool Step() {
     const double previous = run.Value();
     const double reH = in->diameter /
                        (((1 - previous) * in->vapourViscosity + previous * in->liquidViscosity) *
@@ -370,7 +378,7 @@ struct HoldUpLoop {
 };
 
 // Everything before the hold-up loop; true when the loop needs rounds.
-bool TwoPhaseBegin(const TwoPhaseInput& in, TwoPhaseResult& r, HoldUpLoop& loop) {
+[[gnu::noinline]] bool TwoPhaseBegin(const TwoPhaseInput& in, TwoPhaseResult& r, HoldUpLoop& loop) {
   r = TwoPhaseResult{};
   const double wl = in.liquidMassFlow, wg = in.vapourMassFlow;
   const double rl = in.liquidDensity, rg = in.vapourDensity;
@@ -408,7 +416,7 @@ bool TwoPhaseBegin(const TwoPhaseInput& in, TwoPhaseResult& r, HoldUpLoop& loop)
 }
 
 // From the hold-up to the Reynolds number of the friction factor.
-void TwoPhaseMiddle(const HoldUpLoop& loop) {
+[[gnu::noinline]] void TwoPhaseMiddle(const HoldUpLoop& loop) {
   const TwoPhaseInput& in = *loop.in;
   TwoPhaseResult& r = *loop.r;
   const double wl = in.liquidMassFlow, wg = in.vapourMassFlow;
@@ -437,11 +445,11 @@ void TwoPhaseMiddle(const HoldUpLoop& loop) {
   r.reynolds = (wg + wl) / (r.homogeneousViscosity * d * kPi) * 4 * r.beta * kInchesPerFoot;
 }
 
-void TwoPhaseFrictionBegin(const TwoPhaseInput& in, double roughnessFt, TwoPhaseResult& r,
+[[gnu::noinline]] void TwoPhaseFrictionBegin(const TwoPhaseInput& in, double roughnessFt, TwoPhaseResult& r,
                            FrictionIteration& friction) {
   friction.Start(in.diameter, r.reynolds, roughnessFt);
 }
-void TwoPhaseEnd(const TwoPhaseInput& in, const FrictionIteration& friction, TwoPhaseResult& r) {
+[[gnu::noinline]] void TwoPhaseEnd(const TwoPhaseInput& in, const FrictionIteration& friction, TwoPhaseResult& r) {
   const double d = in.diameter;
   r.friction = friction.Result();
   const double flux = r.massFlux / kSecondsPerHour;
@@ -453,7 +461,10 @@ void TwoPhaseEnd(const TwoPhaseInput& in, const FrictionIteration& friction, Two
 // Lines go through both loops in blocks of this many, so that a block's
 // results are still in the cache when its friction factors are solved.
 constexpr std::size_t kTwoPhaseBlock = 256;
-constexpr int kHoldUpLanes = 4;
+// A hold-up round holds a pow of some hundred instructions, and two rounds
+// in flight already fill the processor: two lanes measured 1.5 times as fast
+// as one line at a time, three or four lanes slower than two.
+constexpr int kHoldUpLanes = 2;
 
 }  // namespace
 

@@ -25,7 +25,11 @@ FrictionResult SolveFrictionFactor(double diameterIn, double reynolds, double ro
 // The friction factor of one pipe taken a round at a time, so that the
 // iterations of several lines can take turns in one thread:
 //   Start(...); while (Running()) Step(); Result()
-// SolveFrictionFactor runs exactly this.
+// SolveFrictionFactor runs exactly this. Wherever it is inlined, even a
+// result that is not a number comes out with the same bits: no sum or
+// product here can have two operands that are not numbers (x is one only
+// after the last round), so the compiler's order of operands cannot pick
+// between two signs or payloads.
 class FrictionIteration {
  public:
   // diameterIn in inches, roughnessFt in feet. A laminar pipe needs no rounds.

@@ -174,10 +174,13 @@ TEST(SideBySideLines, RepeatRunsInLanesEndAsAlone) {
 
 TEST(SideBySideLines, LiquidAndVapourAreThoseOfOneLineAtATime) {
   Draw draw;
+  // The first line's pressure drop is the product of two results that are
+  // not numbers, of opposite signs.
   std::vector<LiquidInput> liquid(4000);
+  liquid[0] = {kNaN, 1.59314, -0.0, -0.0};
   int laminar = 0, turbulent = 0, unconverged = 0;
   for (LiquidInput& in : liquid) {
-    in = {draw(300), draw(4), draw(1), draw(1)};
+    if (&in != &liquid[0]) in = {draw(300), draw(4), draw(1), draw(1)};
     const LiquidResult r = CalcLiquid(in, kRoughness);
     (r.friction.regime == FlowRegime::Laminar ? laminar : turbulent) += 1;
     unconverged += !r.friction.converged;
