@@ -68,51 +68,55 @@ double Uniform(std::mt19937_64& rng, double lo, double hi) {
   return std::uniform_real_distribution<double>(lo, hi)(rng);
 }
 
+template <typename In, typename Make>
+std::vector<In> RandomList(Make make) {
+  std::mt19937_64 rng(15);
+  std::vector<In> v(kListLines);
+  for (In& in : v) in = make(rng);
+  return v;
+}
+
 const std::vector<LiquidInput>& LiquidList() {
-  static const std::vector<LiquidInput> list = [] {
-    std::mt19937_64 rng(15);
-    std::vector<LiquidInput> v(kListLines);
-    for (LiquidInput& in : v)
-      in = {Uniform(rng, 1, 5000), Uniform(rng, 0.5, 24), Uniform(rng, 0.5, 1.5),
-            Uniform(rng, 0.1, 500)};
-    return v;
-  }();
+  static const auto list = RandomList<LiquidInput>([](std::mt19937_64& rng) {
+    return LiquidInput{Uniform(rng, 1, 5000), Uniform(rng, 0.5, 24), Uniform(rng, 0.5, 1.5),
+                       Uniform(rng, 0.1, 500)};
+  });
   return list;
 }
 
 const std::vector<TwoPhaseInput>& TwoPhaseList() {
-  static const std::vector<TwoPhaseInput> list = [] {
-    std::mt19937_64 rng(15);
-    std::vector<TwoPhaseInput> v(kListLines);
-    for (TwoPhaseInput& in : v)
-      in = {Uniform(rng, 100, 500000), Uniform(rng, 10, 50000), Uniform(rng, 30, 70),
-            Uniform(rng, 0.05, 10),    Uniform(rng, 0.1, 50),   Uniform(rng, 0.005, 0.05),
-            Uniform(rng, 0.5, 24),     Uniform(rng, 5, 75)};
-    return v;
-  }();
+  static const auto list = RandomList<TwoPhaseInput>([](std::mt19937_64& rng) {
+    return TwoPhaseInput{Uniform(rng, 100, 500000), Uniform(rng, 10, 50000),
+                         Uniform(rng, 30, 70),      Uniform(rng, 0.05, 10),
+                         Uniform(rng, 0.1, 50),     Uniform(rng, 0.005, 0.05),
+                         Uniform(rng, 0.5, 24),     Uniform(rng, 5, 75)};
+  });
   return list;
+}
+
+// lines(in, out) computes the whole list.
+template <typename In, typename Out, typename Lines>
+void RunList(benchmark::State& state, const std::vector<In>& list, Lines lines) {
+  std::vector<Out> out(list.size());
+  for (auto _ : state) {
+    lines(std::span<const In>(list), std::span<Out>(out));
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size()));
 }
 
 template <typename In, typename Out, typename One>
 void RunEachLine(benchmark::State& state, const std::vector<In>& list, One one) {
-  std::vector<Out> out(list.size());
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < list.size(); ++i) out[i] = one(list[i], kRoughness);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size()));
+  RunList<In, Out>(state, list, [&](std::span<const In> in, std::span<Out> out) {
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = one(in[i], kRoughness);
+  });
 }
-
 template <typename In, typename Out, typename Lines>
 void RunLines(benchmark::State& state, const std::vector<In>& list, Lines lines) {
-  std::vector<Out> out(list.size());
-  for (auto _ : state) {
-    lines(std::span<const In>(list), kRoughness, std::span<Out>(out));
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size()));
+  RunList<In, Out>(state, list, [&](std::span<const In> in, std::span<Out> out) {
+    lines(in, kRoughness, out);
+  });
 }
 
 void BM_LiquidEachLine(benchmark::State& s) {
