@@ -114,9 +114,8 @@ void RunEachLine(benchmark::State& state, const std::vector<In>& list, One one) 
 }
 template <typename In, typename Out, typename Lines>
 void RunLines(benchmark::State& state, const std::vector<In>& list, Lines lines) {
-  RunList<In, Out>(state, list, [&](std::span<const In> in, std::span<Out> out) {
-    lines(in, kRoughness, out);
-  });
+  RunList<In, Out>(state, list,
+                   [&](std::span<const In> in, std::span<Out> out) { lines(in, kRoughness, out); });
 }
 
 void BM_LiquidEachLine(benchmark::State& s) {

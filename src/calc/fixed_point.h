@@ -74,10 +74,9 @@ class RepeatRun {
     return true;
   }
   bool Seen(double v) const {
-    return longRun_.empty()
-               ? std::find(shortRun_.begin(), shortRun_.begin() + stored_, v) !=
-                     shortRun_.begin() + stored_
-               : longRun_.contains(v);
+    return longRun_.empty() ? std::find(shortRun_.begin(), shortRun_.begin() + stored_, v) !=
+                                  shortRun_.begin() + stored_
+                            : longRun_.contains(v);
   }
 
   std::array<double, kShortRunValues> shortRun_{};

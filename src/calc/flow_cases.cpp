@@ -133,22 +133,24 @@ namespace {
 // A line of the vapour and liquid cases: the quantities before the friction
 // factor, then the Colebrook iteration, then the pressure drop.
 //
-// Every piece of arithmetic of a line is a function of its own that is never
-// inlined, so that one line alone and lines side by side run the very same
+// Every piece of a line's arithmetic outside the friction iteration is a
+// function of its own that is never inlined (here and in the two-phase case
+// below), so that one line alone and lines side by side run the very same
 // machine code. Inlined into different places, the compiler may swap the
 // operands of a product or a sum; that changes nothing in a number, but when
 // both operands are not numbers it picks which one's sign and payload the
 // result carries.
 [[gnu::noinline]] void VapourBegin(const NonCompressibleVapourInput& in, double roughnessFt,
-                 NonCompressibleVapourResult& r, FrictionIteration& friction) {
+                                   NonCompressibleVapourResult& r, FrictionIteration& friction) {
   r = NonCompressibleVapourResult{};
   const double d = in.diameter;
   r.reynolds = VapourReynolds(in.massFlow, d, in.viscosity);
   r.velocity = in.massFlow / (d * d * kMassFlowVelocity * in.density);
   friction.Start(d, r.reynolds, roughnessFt);
 }
-[[gnu::noinline]] void VapourEnd(const NonCompressibleVapourInput& in, const FrictionIteration& friction,
-               NonCompressibleVapourResult& r) {
+[[gnu::noinline]] void VapourEnd(const NonCompressibleVapourInput& in,
+                                 const FrictionIteration& friction,
+                                 NonCompressibleVapourResult& r) {
   const double d = in.diameter;
   r.friction = friction.Result();
   r.pressureDrop = r.velocity * r.velocity * kFanningDrop * r.friction.f * in.density / d;
@@ -156,7 +158,7 @@ namespace {
 }
 
 [[gnu::noinline]] void LiquidBegin(const LiquidInput& in, double roughnessFt, LiquidResult& r,
-                 FrictionIteration& friction) {
+                                   FrictionIteration& friction) {
   r = LiquidResult{};
   const double d = in.diameter;
   r.kinematicViscosity = in.viscosity / in.specificGravity;
@@ -165,7 +167,8 @@ namespace {
   r.density = kWaterDensity * in.specificGravity;
   friction.Start(d, r.reynolds, roughnessFt);
 }
-[[gnu::noinline]] void LiquidEnd(const LiquidInput& in, const FrictionIteration& friction, LiquidResult& r) {
+[[gnu::noinline]] void LiquidEnd(const LiquidInput& in, const FrictionIteration& friction,
+                                 LiquidResult& r) {
   const double d = in.diameter;
   r.friction = friction.Result();
   r.pressureDrop = r.velocity * r.velocity * kFanningDrop * r.friction.f * r.density / d;
@@ -445,16 +448,18 @@ struct HoldUpLoop {
   r.reynolds = (wg + wl) / (r.homogeneousViscosity * d * kPi) * 4 * r.beta * kInchesPerFoot;
 }
 
-[[gnu::noinline]] void TwoPhaseFrictionBegin(const TwoPhaseInput& in, double roughnessFt, TwoPhaseResult& r,
-                           FrictionIteration& friction) {
+[[gnu::noinline]] void TwoPhaseFrictionBegin(const TwoPhaseInput& in, double roughnessFt,
+                                             TwoPhaseResult& r, FrictionIteration& friction) {
   friction.Start(in.diameter, r.reynolds, roughnessFt);
 }
-[[gnu::noinline]] void TwoPhaseEnd(const TwoPhaseInput& in, const FrictionIteration& friction, TwoPhaseResult& r) {
+[[gnu::noinline]] void TwoPhaseEnd(const TwoPhaseInput& in, const FrictionIteration& friction,
+                                   TwoPhaseResult& r) {
   const double d = in.diameter;
   r.friction = friction.Result();
   const double flux = r.massFlux / kSecondsPerHour;
-  r.pressureDrop = flux * flux / (kGravity * d * r.homogeneousDensity * kSquareInchesPerSquareFoot) *
-                   2 * r.friction.f * kDropLength * r.beta * r.frictionRatio * kInchesPerFoot;
+  r.pressureDrop = flux * flux /
+                   (kGravity * d * r.homogeneousDensity * kSquareInchesPerSquareFoot) * 2 *
+                   r.friction.f * kDropLength * r.beta * r.frictionRatio * kInchesPerFoot;
   r.ok = r.holdUpConverged && r.friction.converged;
 }
 
@@ -491,7 +496,9 @@ void CalcTwoPhaseLines(std::span<const TwoPhaseInput> in, double roughnessFt,
     const auto blockOut = out.subspan(first, count);
     RunSideBySide<kHoldUpLanes, HoldUpLoop>(
         count,
-        [&](HoldUpLoop& loop, std::size_t i) { return TwoPhaseBegin(blockIn[i], blockOut[i], loop); },
+        [&](HoldUpLoop& loop, std::size_t i) {
+          return TwoPhaseBegin(blockIn[i], blockOut[i], loop);
+        },
         [](HoldUpLoop& loop) { return loop.Step(); },
         [](const HoldUpLoop& loop, std::size_t) { TwoPhaseMiddle(loop); });
     FrictionLines(blockIn, roughnessFt, blockOut, TwoPhaseFrictionBegin, TwoPhaseEnd);

@@ -46,8 +46,7 @@ struct NonCompressibleVapourResult {
 NonCompressibleVapourResult CalcNonCompressibleVapour(const NonCompressibleVapourInput& in,
                                                       double roughnessFt);
 void CalcNonCompressibleVapourLines(std::span<const NonCompressibleVapourInput> in,
-                                    double roughnessFt,
-                                    std::span<NonCompressibleVapourResult> out);
+                                    double roughnessFt, std::span<NonCompressibleVapourResult> out);
 
 // ---- Liquid (Fanning)
 struct LiquidInput {

@@ -57,8 +57,9 @@ std::vector<std::pair<const char*, double>> With(const FrictionResult& f, bool o
   return v;
 }
 std::vector<std::pair<const char*, double>> Fields(const NonCompressibleVapourResult& r) {
-  return With(r.friction, r.ok,
-              {{"reynolds", r.reynolds}, {"pressureDrop", r.pressureDrop}, {"velocity", r.velocity}});
+  return With(
+      r.friction, r.ok,
+      {{"reynolds", r.reynolds}, {"pressureDrop", r.pressureDrop}, {"velocity", r.velocity}});
 }
 std::vector<std::pair<const char*, double>> Fields(const LiquidResult& r) {
   return With(r.friction, r.ok,
@@ -127,9 +128,9 @@ TEST(SideBySideLines, RepeatRunsInLanesEndAsAlone) {
     int nanAt;         // the value of this round is not a number (0: none)
   };
   const std::vector<Run> runs = {
-      {700, 2500, 10000, 0}, {0, 5, 10000, 0},  {2, 31, 10000, 0}, {10, 40, 10000, 0},
-      {0, 200, 100, 0},      {3, 5, 0, 0},      {0, 1, 10000, 0},  {5, 100, 10000, 7},
-      {40, 2000, 10000, 0},  {1, 2, 10000, 0},  {0, 50, 10000, 40}, {30, 3, 10000, 0},
+      {700, 2500, 10000, 0}, {0, 5, 10000, 0}, {2, 31, 10000, 0},  {10, 40, 10000, 0},
+      {0, 200, 100, 0},      {3, 5, 0, 0},     {0, 1, 10000, 0},   {5, 100, 10000, 7},
+      {40, 2000, 10000, 0},  {1, 2, 10000, 0}, {0, 50, 10000, 40}, {30, 3, 10000, 0},
   };
   auto next = [](const Run& c, double x) {
     const int n = static_cast<int>(x) + 1;
@@ -209,8 +210,8 @@ TEST(SideBySideLines, TwoPhaseIsThatOfOneLineAtATime) {
                   25.18376084690755, 0.016268739348297045, 0.49003663197713387,
                   290.38084878492083});
   while (list.size() < 6000)
-    list.push_back({draw(50000), draw(5000), draw(50), draw(1), draw(1), draw(0.015), draw(4),
-                    draw(40)});
+    list.push_back(
+        {draw(50000), draw(5000), draw(50), draw(1), draw(1), draw(0.015), draw(4), draw(40)});
   int longRuns = 0, veryLong = 0, failed = 0, laminar = 0;
   for (const TwoPhaseInput& in : list) {
     const TwoPhaseResult r = CalcTwoPhase(in, kRoughness);
