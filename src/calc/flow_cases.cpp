@@ -1,7 +1,9 @@
 #include "calc/flow_cases.h"
 
 #include "calc/fixed_point.h"
+#include "calc/side_by_side.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -126,29 +128,112 @@ constexpr double kD0 = F(1.281f), kD1 = F(0.4781f), kD2 = F(0.444f), kD3 = F(0.0
 
 }  // namespace
 
-NonCompressibleVapourResult CalcNonCompressibleVapour(const NonCompressibleVapourInput& in,
-                                                      double roughnessFt) {
-  NonCompressibleVapourResult r;
+namespace {
+
+// A line of the vapour and liquid cases: the quantities before the friction
+// factor, then the Colebrook iteration, then the pressure drop.
+//
+// Every piece of a line's arithmetic outside the friction iteration is a
+// function of its own that is never inlined (here and in the two-phase case
+// below), so that one line alone and lines side by side run the very same
+// machine code. Inlined into different places, the compiler may swap the
+// operands of a product or a sum; that changes nothing in a number, but when
+// both operands are not numbers it picks which one's sign and payload the
+// result carries.
+[[gnu::noinline]] void VapourBegin(const NonCompressibleVapourInput& in, double roughnessFt,
+                                   NonCompressibleVapourResult& r, FrictionIteration& friction) {
+  r = NonCompressibleVapourResult{};
   const double d = in.diameter;
   r.reynolds = VapourReynolds(in.massFlow, d, in.viscosity);
   r.velocity = in.massFlow / (d * d * kMassFlowVelocity * in.density);
-  r.friction = SolveFrictionFactor(d, r.reynolds, roughnessFt);
+  friction.Start(d, r.reynolds, roughnessFt);
+}
+[[gnu::noinline]] void VapourEnd(const NonCompressibleVapourInput& in,
+                                 const FrictionIteration& friction,
+                                 NonCompressibleVapourResult& r) {
+  const double d = in.diameter;
+  r.friction = friction.Result();
   r.pressureDrop = r.velocity * r.velocity * kFanningDrop * r.friction.f * in.density / d;
   r.ok = r.friction.converged;
-  return r;
 }
 
-LiquidResult CalcLiquid(const LiquidInput& in, double roughnessFt) {
-  LiquidResult r;
+[[gnu::noinline]] void LiquidBegin(const LiquidInput& in, double roughnessFt, LiquidResult& r,
+                                   FrictionIteration& friction) {
+  r = LiquidResult{};
   const double d = in.diameter;
   r.kinematicViscosity = in.viscosity / in.specificGravity;
   r.reynolds = (kVolumeFlowReynolds / (d * r.kinematicViscosity)) * in.volumeFlow;
   r.velocity = in.volumeFlow / (d * d * kVolumeFlowVelocity);
   r.density = kWaterDensity * in.specificGravity;
-  r.friction = SolveFrictionFactor(d, r.reynolds, roughnessFt);
+  friction.Start(d, r.reynolds, roughnessFt);
+}
+[[gnu::noinline]] void LiquidEnd(const LiquidInput& in, const FrictionIteration& friction,
+                                 LiquidResult& r) {
+  const double d = in.diameter;
+  r.friction = friction.Result();
   r.pressureDrop = r.velocity * r.velocity * kFanningDrop * r.friction.f * r.density / d;
   r.ok = r.friction.converged;
+}
+
+template <typename In, typename Out>
+using FrictionBegin = void (*)(const In&, double, Out&, FrictionIteration&);
+template <typename In, typename Out>
+using FrictionEnd = void (*)(const In&, const FrictionIteration&, Out&);
+
+// One line whose only loop is the friction factor's.
+template <typename In, typename Out>
+Out FrictionLine(const In& in, double roughnessFt, FrictionBegin<In, Out> begin,
+                 FrictionEnd<In, Out> end) {
+  Out r;
+  FrictionIteration friction;
+  begin(in, roughnessFt, r, friction);
+  while (friction.Running()) friction.Step();
+  end(in, friction, r);
   return r;
+}
+
+// Lines whose last loop is the friction factor's, their iterations side by
+// side. A round is one log and a few operations, so many fit in flight: six
+// lanes measured twice as fast as one line at a time, two lanes 1.3 times,
+// eight no faster than six.
+constexpr int kFrictionLanes = 6;
+template <typename In, typename Out>
+void FrictionLines(std::span<const In> in, double roughnessFt, std::span<Out> out,
+                   FrictionBegin<In, Out> begin, FrictionEnd<In, Out> end) {
+  RunSideBySide<kFrictionLanes, FrictionIteration>(
+      std::min(in.size(), out.size()),
+      [&](FrictionIteration& friction, std::size_t i) {
+        begin(in[i], roughnessFt, out[i], friction);
+        return friction.Running();
+      },
+      [](FrictionIteration& friction) {
+        friction.Step();
+        return friction.Running();
+      },
+      [&](const FrictionIteration& friction, std::size_t i) { end(in[i], friction, out[i]); });
+}
+
+}  // namespace
+
+NonCompressibleVapourResult CalcNonCompressibleVapour(const NonCompressibleVapourInput& in,
+                                                      double roughnessFt) {
+  return FrictionLine<NonCompressibleVapourInput, NonCompressibleVapourResult>(
+      in, roughnessFt, VapourBegin, VapourEnd);
+}
+
+void CalcNonCompressibleVapourLines(std::span<const NonCompressibleVapourInput> in,
+                                    double roughnessFt,
+                                    std::span<NonCompressibleVapourResult> out) {
+  FrictionLines(in, roughnessFt, out, VapourBegin, VapourEnd);
+}
+
+LiquidResult CalcLiquid(const LiquidInput& in, double roughnessFt) {
+  return FrictionLine<LiquidInput, LiquidResult>(in, roughnessFt, LiquidBegin, LiquidEnd);
+}
+
+void CalcLiquidLines(std::span<const LiquidInput> in, double roughnessFt,
+                     std::span<LiquidResult> out) {
+  FrictionLines(in, roughnessFt, out, LiquidBegin, LiquidEnd);
 }
 
 UpstreamResult CalcIsothermalUpstream(const IsothermalInput& in, double roughnessFt,
@@ -268,8 +353,36 @@ double HoldUpFlowParameter(double z, double massFlux) {
   return k;
 }
 
-TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
-  TwoPhaseResult r;
+namespace {
+
+// Hughmark's liquid hold-up loop of one two-phase line. Only the hold-up
+// changes from round to round; the other factors of Z and of the void
+// fraction do not.
+struct HoldUpLoop {
+  RepeatRun run;
+  const TwoPhaseInput* in = nullptr;
+  TwoPhaseResult* r = nullptr;
+  double froudeFactor = 0, fractionFactor = 0;
+  double slipDivisor = 0;  // (1 / x - 1) rhoG / rhoL + 1
+  double alpha = 0;        // void fraction of the last round
+
+  [[gnu::noinline]] bool Step() {
+    const double previous = run.Value();
+    const double reH = in->diameter /
+                       (((1 - previous) * in->vapourViscosity + previous * in->liquidViscosity) *
+                        kHoldUpViscosity) *
+                       r->massFlux;
+    r->z = std::pow(reH, kSixth) * froudeFactor / fractionFactor;
+    r->flowParameter = HoldUpFlowParameter(r->z, r->massFlux);
+    alpha = r->flowParameter / slipDivisor;
+    run.Advance(1 - alpha);
+    return run.Running();
+  }
+};
+
+// Everything before the hold-up loop; true when the loop needs rounds.
+[[gnu::noinline]] bool TwoPhaseBegin(const TwoPhaseInput& in, TwoPhaseResult& r, HoldUpLoop& loop) {
+  r = TwoPhaseResult{};
   const double wl = in.liquidMassFlow, wg = in.vapourMassFlow;
   const double rl = in.liquidDensity, rg = in.vapourDensity;
   const double d = in.diameter;
@@ -292,28 +405,31 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   r.froude = r.mixtureVelocity * r.mixtureVelocity / (kGravity * d) * kInchesPerFoot;
 
   // Liquid hold-up (Hughmark), iterated until it repeats itself.
-  double holdUp = kHoldUpStart;
   r.liquidFraction = r.liquidFlow / (r.liquidFlow + r.vapourFlow);
   r.massFraction = wg / (wl + wg);
   r.massFlux = (wl + wg) / r.area;
-  // Only the hold-up changes from round to round; these factors of Z do not.
-  const double froudeFactor = std::pow(r.froude, F(0.125f));
-  const double fractionFactor = std::pow(r.liquidFraction, F(0.25f));
-  double alpha = 0;
-  const FixedPointResult loop = IterateUntilRepeat(holdUp, kHoldUpRoundLimit, [&](double previous) {
-    const double reH =
-        d /
-        (((1 - previous) * in.vapourViscosity + previous * in.liquidViscosity) * kHoldUpViscosity) *
-        r.massFlux;
-    r.z = std::pow(reH, kSixth) * froudeFactor / fractionFactor;
-    r.flowParameter = HoldUpFlowParameter(r.z, r.massFlux);
-    alpha = r.flowParameter / ((1 / r.massFraction - 1) * rg / rl + 1);
-    return 1 - alpha;
-  });
-  holdUp = loop.value;
-  r.rounds = loop.rounds;
-  const bool converged = loop.converged;
-  r.holdUpConverged = converged;
+  loop.in = &in;
+  loop.r = &r;
+  loop.froudeFactor = std::pow(r.froude, F(0.125f));
+  loop.fractionFactor = std::pow(r.liquidFraction, F(0.25f));
+  loop.slipDivisor = (1 / r.massFraction - 1) * rg / rl + 1;
+  loop.alpha = 0;
+  loop.run.Start(kHoldUpStart, kHoldUpRoundLimit);
+  return loop.run.Running();
+}
+
+// From the hold-up to the Reynolds number of the friction factor.
+[[gnu::noinline]] void TwoPhaseMiddle(const HoldUpLoop& loop) {
+  const TwoPhaseInput& in = *loop.in;
+  TwoPhaseResult& r = *loop.r;
+  const double wl = in.liquidMassFlow, wg = in.vapourMassFlow;
+  const double rl = in.liquidDensity, rg = in.vapourDensity;
+  const double d = in.diameter;
+  const FixedPointResult result = loop.run.Result();
+  const double holdUp = result.value;
+  const double alpha = loop.alpha;
+  r.rounds = result.rounds;
+  r.holdUpConverged = result.converged;
   r.holdUp = holdUp;
   r.voidFraction = alpha;
   r.inPlaceDensity = rl * holdUp + rg * alpha;
@@ -330,23 +446,63 @@ TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
   const double rh = r.homogeneousDensity;
   r.beta = ll * ll / (rh * holdUp) * rl + (1 - ll) * (1 - ll) / (rh * alpha) * rg;
   r.reynolds = (wg + wl) / (r.homogeneousViscosity * d * kPi) * 4 * r.beta * kInchesPerFoot;
-  r.friction = SolveFrictionFactor(d, r.reynolds, roughnessFt);
+}
+
+[[gnu::noinline]] void TwoPhaseFrictionBegin(const TwoPhaseInput& in, double roughnessFt,
+                                             TwoPhaseResult& r, FrictionIteration& friction) {
+  friction.Start(in.diameter, r.reynolds, roughnessFt);
+}
+[[gnu::noinline]] void TwoPhaseEnd(const TwoPhaseInput& in, const FrictionIteration& friction,
+                                   TwoPhaseResult& r) {
+  const double d = in.diameter;
+  r.friction = friction.Result();
   const double flux = r.massFlux / kSecondsPerHour;
-  r.pressureDrop = flux * flux / (kGravity * d * rh * kSquareInchesPerSquareFoot) * 2 *
+  r.pressureDrop = flux * flux /
+                   (kGravity * d * r.homogeneousDensity * kSquareInchesPerSquareFoot) * 2 *
                    r.friction.f * kDropLength * r.beta * r.frictionRatio * kInchesPerFoot;
-  r.ok = converged && r.friction.converged;
+  r.ok = r.holdUpConverged && r.friction.converged;
+}
+
+// Lines go through both loops in blocks of this many, so that a block's
+// results are still in the cache when its friction factors are solved.
+constexpr std::size_t kTwoPhaseBlock = 256;
+// A hold-up round holds a pow of some hundred instructions, and two rounds
+// in flight already fill the processor: two lanes measured 1.5 times as fast
+// as one line at a time, three or four lanes slower than two.
+constexpr int kHoldUpLanes = 2;
+
+}  // namespace
+
+TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt) {
+  TwoPhaseResult r;
+  HoldUpLoop loop;
+  if (TwoPhaseBegin(in, r, loop))
+    while (loop.Step()) {
+    }
+  TwoPhaseMiddle(loop);
+  FrictionIteration friction;
+  TwoPhaseFrictionBegin(in, roughnessFt, r, friction);
+  while (friction.Running()) friction.Step();
+  TwoPhaseEnd(in, friction, r);
   return r;
 }
 
-void CalcLiquidLines(std::span<const LiquidInput> in, double roughnessFt, std::span<LiquidResult> out) {
-  for (std::size_t k = 0; k < in.size(); ++k) out[k] = CalcLiquid(in[k], roughnessFt);
-}
-void CalcNonCompressibleVapourLines(std::span<const NonCompressibleVapourInput> in, double roughnessFt,
-                                    std::span<NonCompressibleVapourResult> out) {
-  for (std::size_t k = 0; k < in.size(); ++k) out[k] = CalcNonCompressibleVapour(in[k], roughnessFt);
-}
-void CalcTwoPhaseLines(std::span<const TwoPhaseInput> in, double roughnessFt, std::span<TwoPhaseResult> out) {
-  for (std::size_t k = 0; k < in.size(); ++k) out[k] = CalcTwoPhase(in[k], roughnessFt);
+void CalcTwoPhaseLines(std::span<const TwoPhaseInput> in, double roughnessFt,
+                       std::span<TwoPhaseResult> out) {
+  const std::size_t n = std::min(in.size(), out.size());
+  for (std::size_t first = 0; first < n; first += kTwoPhaseBlock) {
+    const std::size_t count = std::min(kTwoPhaseBlock, n - first);
+    const auto blockIn = in.subspan(first, count);
+    const auto blockOut = out.subspan(first, count);
+    RunSideBySide<kHoldUpLanes, HoldUpLoop>(
+        count,
+        [&](HoldUpLoop& loop, std::size_t i) {
+          return TwoPhaseBegin(blockIn[i], blockOut[i], loop);
+        },
+        [](HoldUpLoop& loop) { return loop.Step(); },
+        [](const HoldUpLoop& loop, std::size_t) { TwoPhaseMiddle(loop); });
+    FrictionLines(blockIn, roughnessFt, blockOut, TwoPhaseFrictionBegin, TwoPhaseEnd);
+  }
 }
 
 }  // namespace hydrel

@@ -12,9 +12,9 @@
 // finite is shown likewise.
 #pragma once
 
-#include <span>
-
 #include "calc/friction.h"
+
+#include <span>
 
 namespace hydrel {
 
@@ -22,6 +22,12 @@ namespace hydrel {
 // need tens of rounds at most.
 inline constexpr int kPressureRoundLimit = 10000;
 inline constexpr int kHoldUpRoundLimit = 10000;
+
+// Each Calc...Lines function computes several lines of one case at once: the
+// same results as one call per line, bit for bit (rounds and flags
+// included); their loops run side by side so that the rounds of one line
+// fill the waits of another. in.size() == out.size(), any size, 0 included
+// (should they differ, only the lines both hold are computed).
 
 // ---- Non-compressible vapour (density known)
 struct NonCompressibleVapourInput {
@@ -39,6 +45,8 @@ struct NonCompressibleVapourResult {
 };
 NonCompressibleVapourResult CalcNonCompressibleVapour(const NonCompressibleVapourInput& in,
                                                       double roughnessFt);
+void CalcNonCompressibleVapourLines(std::span<const NonCompressibleVapourInput> in,
+                                    double roughnessFt, std::span<NonCompressibleVapourResult> out);
 
 // ---- Liquid (Fanning)
 struct LiquidInput {
@@ -57,6 +65,8 @@ struct LiquidResult {
   bool ok = true;
 };
 LiquidResult CalcLiquid(const LiquidInput& in, double roughnessFt);
+void CalcLiquidLines(std::span<const LiquidInput> in, double roughnessFt,
+                     std::span<LiquidResult> out);
 
 // ---- Isothermal vapour, shared inputs
 struct IsothermalInput {
@@ -161,12 +171,8 @@ struct TwoPhaseResult {
   bool ok = true;
 };
 TwoPhaseResult CalcTwoPhase(const TwoPhaseInput& in, double roughnessFt);
-
-// Several lines of one case at once: the same results as one call per line.
-void CalcLiquidLines(std::span<const LiquidInput> in, double roughnessFt, std::span<LiquidResult> out);
-void CalcNonCompressibleVapourLines(std::span<const NonCompressibleVapourInput> in, double roughnessFt,
-                                    std::span<NonCompressibleVapourResult> out);
-void CalcTwoPhaseLines(std::span<const TwoPhaseInput> in, double roughnessFt, std::span<TwoPhaseResult> out);
+void CalcTwoPhaseLines(std::span<const TwoPhaseInput> in, double roughnessFt,
+                       std::span<TwoPhaseResult> out);
 
 // Hughmark's flow parameter K as a function of the correlation parameter Z
 // and the mass flux Gm (lb/(h ft^2)).
