@@ -20,9 +20,11 @@ constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
 // the next byte.
 constexpr std::uint64_t ZeroBytes(std::uint64_t w) { return ~(((w & kLow7) + kLow7) | w | kLow7); }
 
-// The high bit of each byte of w that is a comma, a quote or a line end;
-// of each that is a quote or a line end; of each that is a comma.
+// A word of eight bytes c.
 constexpr std::uint64_t Broadcast(char c) { return kEachByte * static_cast<unsigned char>(c); }
+
+// The high bit of each byte of w that is a quote or a line end (the bytes
+// that stop a run of plain fields); that is a comma; that is either.
 constexpr std::uint64_t StopBytes(std::uint64_t w) {
   return ZeroBytes(w ^ Broadcast('"')) | ZeroBytes(w ^ Broadcast('\n')) |
          ZeroBytes(w ^ Broadcast('\r'));
@@ -42,7 +44,7 @@ std::uint64_t LoadWord(const char* p) {
   return w;
 }
 
-// The offset of the first marked byte (8 when none is); the mask without it.
+// Of a mask that marks a byte: the offset of the first; the mask without it.
 int FirstMarked(std::uint64_t mask) { return std::countr_zero(mask) / 8; }
 std::uint64_t WithoutFirst(std::uint64_t mask) { return mask & (mask - 1); }
 // Every bit before the first marked byte; all of them when none is marked.
@@ -78,8 +80,8 @@ bool HasSpecial(std::string_view text) {
     std::memcpy(&tail, p + n - 4, 4);
     w = (std::uint64_t{tail} << 32) | head;
   } else if (n > 0) {
-    w = static_cast<unsigned char>(p[0]) | (std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8) |
-        (std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
+    auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    w = byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
   }
   return SpecialBytes(w) != 0;
 }

@@ -164,7 +164,8 @@ std::vector<Split> SplitInPlace(std::string_view text, std::size_t keep, std::si
 
 void ExpectSplitAsByteByByte(const std::string& text, std::size_t keep = SIZE_MAX,
                              std::size_t maxBytes = kMaxRecordBytes) {
-  SCOPED_TRACE(testing::Message() << "text \"" << text << "\" keep " << keep << " max " << maxBytes);
+  SCOPED_TRACE(testing::Message() << "text \"" << text << "\" keep " << keep << " max "
+                                  << maxBytes);
   EXPECT_EQ(SplitInPlace(text, keep, maxBytes), SplitByteByByte(text, keep, maxBytes));
 }
 
@@ -200,7 +201,8 @@ TEST(CsvRangeRecords, RandomTextsSplitAsByteByByte) {
   constexpr std::string_view kBytes = "aaaab-,,,\"\"\r\n";
   for (int round = 0; round < 3000; ++round) {
     std::string text(std::uniform_int_distribution<std::size_t>(0, 48)(rng), ' ');
-    for (char& c : text) c = kBytes[std::uniform_int_distribution<std::size_t>(0, kBytes.size() - 1)(rng)];
+    std::uniform_int_distribution<std::size_t> pick(0, kBytes.size() - 1);
+    for (char& c : text) c = kBytes[pick(rng)];
     const std::size_t keep = round % 3 == 0 ? 2 : SIZE_MAX;
     const std::size_t maxBytes = round % 5 == 0 ? 9 : kMaxRecordBytes;
     ExpectSplitAsByteByByte(text, keep, maxBytes);
