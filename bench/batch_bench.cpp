@@ -1,8 +1,9 @@
 // Rows per second of the line-list batch: 100,000 generated liquid rows and
 // 100,000 generated two-phase rows, first through its parts (the number
-// checks, the result cells, the splitting of records, the row calculation
-// and formatting with fields already split), then through the whole batch
-// with CSV reading and writing in memory on 1, 2, 4 and 8 threads.
+// checks, the result cells, the splitting of records, the writing of CSV
+// fields, the row calculation and formatting with fields already split),
+// then through the whole batch with CSV reading and writing in memory on 1,
+// 2, 4 and 8 threads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -192,6 +193,24 @@ void BM_SplitRecords(benchmark::State& state, const char* caseName) {
   state.SetItemsProcessed(records);
 }
 
+// Writing the cells of the whole list, one CSV field at a time: short
+// plain texts, the most common cells of an output row.
+void BM_AppendCsvField(benchmark::State& state, const char* caseName) {
+  const List& list = ListOf(caseName);
+  std::string out;
+  out.reserve(1 << 20);
+  long cells = 0;
+  for (auto _ : state) {
+    for (const auto& row : list.rows) {
+      for (const std::string& cell : row) AppendCsvField(out, cell);
+      if (out.size() > (1 << 19)) out.clear();
+    }
+    benchmark::DoNotOptimize(out.data());
+    cells += static_cast<long>(list.rows.size() * list.header.size());
+  }
+  state.SetItemsProcessed(cells);
+}
+
 // Discards what is written, so that only the batch's own work is timed.
 class NullBuffer : public std::streambuf {
  protected:
@@ -222,6 +241,7 @@ BENCHMARK_CAPTURE(BM_TypedNumbers, two_phase, "two-phase")->ArgName("one_pass")-
 BENCHMARK_CAPTURE(BM_ResultCells, liquid, "liquid")->ArgName("from_text")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ResultCells, two_phase, "two-phase")->ArgName("from_text")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SplitRecords, liquid, "liquid")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AppendCsvField, liquid, "liquid")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RowsCalculated, liquid, "liquid")->ArgName("block")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RowsCalculated, two_phase, "two-phase")->ArgName("block")->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Batch, liquid, "liquid")

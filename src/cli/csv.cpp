@@ -1,5 +1,6 @@
 #include "cli/csv.h"
 
+#include <bit>
 #include <cstring>
 
 namespace hydrel::cli {
@@ -8,6 +9,82 @@ namespace {
 constexpr std::size_t kReadSize = 1 << 16;
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool IsSpecial(char c) { return c == ',' || c == '"' || IsLineEnd(c); }
+
+// Plain bytes are stepped over eight at a time, as one 64-bit word.
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+
+// The high bit of each byte of w that is zero, and of no other: the low
+// seven bits of a byte are added to separately, so nothing carries into
+// the next byte.
+constexpr std::uint64_t ZeroBytes(std::uint64_t w) { return ~(((w & kLow7) + kLow7) | w | kLow7); }
+
+// A word of eight bytes c.
+constexpr std::uint64_t Broadcast(char c) { return kEachByte * static_cast<unsigned char>(c); }
+
+// The high bit of each byte of w that is a quote or a line end (the bytes
+// that stop a run of plain fields); that is a comma; that is either.
+constexpr std::uint64_t StopBytes(std::uint64_t w) {
+  return ZeroBytes(w ^ Broadcast('"')) | ZeroBytes(w ^ Broadcast('\n')) |
+         ZeroBytes(w ^ Broadcast('\r'));
+}
+constexpr std::uint64_t CommaBytes(std::uint64_t w) { return ZeroBytes(w ^ Broadcast(',')); }
+constexpr std::uint64_t SpecialBytes(std::uint64_t w) { return StopBytes(w) | CommaBytes(w); }
+
+// The 8 bytes at p as one word, the first in its lowest bits.
+std::uint64_t LoadWord(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) {
+    std::uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i, w >>= 8) swapped = (swapped << 8) | (w & 0xFF);
+    w = swapped;
+  }
+  return w;
+}
+
+// Of a mask that marks a byte: the offset of the first; the mask without it.
+int FirstMarked(std::uint64_t mask) { return std::countr_zero(mask) / 8; }
+std::uint64_t WithoutFirst(std::uint64_t mask) { return mask & (mask - 1); }
+// Every bit before the first marked byte; all of them when none is marked.
+std::uint64_t BeforeFirst(std::uint64_t mask) { return (mask - 1) & ~mask; }
+
+// The first comma, quote or line end in [p, end), or end. No byte at or
+// behind end is read.
+template <typename Char>
+Char* FindSpecial(Char* p, Char* end) {
+  for (; end - p >= 8; p += 8) {
+    if (const std::uint64_t mask = SpecialBytes(LoadWord(p))) return p + FirstMarked(mask);
+  }
+  while (p < end && !IsSpecial(*p)) ++p;
+  return p;
+}
+
+// True when a text holds a comma, a quote or a line end. A short text is
+// read as two overlapping pieces padded with zero bytes, which are none of
+// these, so that no byte outside it is read.
+bool HasSpecial(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      if (SpecialBytes(LoadWord(p + i))) return true;
+    }
+    return SpecialBytes(LoadWord(p + n - 8)) != 0;
+  }
+  std::uint64_t w = 0;
+  if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, p, 4);
+    std::memcpy(&tail, p + n - 4, 4);
+    w = (std::uint64_t{tail} << 32) | head;
+  } else if (n > 0) {
+    auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    w = byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
+  }
+  return SpecialBytes(w) != 0;
+}
 
 }  // namespace
 
@@ -51,60 +128,85 @@ bool CsvRangeRecords::Next(std::vector<std::string_view>& fields, CsvRecordInfo&
   fields.clear();
   info = CsvRecordInfo{};
   char* const start = p_;
-  char* p = p_;
-  // A field's text is written from its first byte on, never ahead of p: in
-  // place unless quotes are taken out, so a record without quotes is left
-  // as it was read.
-  char* write = p_;
-  char* field = write;
+  char* field = p_;
   std::uint32_t count = 0;
-  auto endField = [&] {
-    if (++count <= keep) fields.emplace_back(field, static_cast<std::size_t>(write - field));
+  auto endField = [&](const char* last) {
+    if (++count <= keep) fields.emplace_back(field, static_cast<std::size_t>(last - field));
   };
-  bool quoted = false, fieldStart = true, anyQuote = false;
-  while (p < end_) {
-    const char c = *p;
-    if (quoted) {
-      if (c == '"') {
-        if (p + 1 < end_ && p[1] == '"') {
-          *write++ = '"';
-          p += 2;
+  // Up to the first quote every field is the text as it was read, so only
+  // the commas are looked for, every one of a word's before the next word.
+  char* p = p_;
+  for (;;) {
+    if (end_ - p < 8) {
+      p = FindSpecial(p, end_);
+      if (p == end_ || *p != ',') break;
+      endField(p);
+      field = ++p;
+      continue;
+    }
+    const std::uint64_t word = LoadWord(p);
+    const std::uint64_t stops = StopBytes(word);
+    for (std::uint64_t commas = CommaBytes(word) & BeforeFirst(stops); commas != 0;
+         commas = WithoutFirst(commas)) {
+      char* const at = p + FirstMarked(commas);
+      endField(at);
+      field = at + 1;
+    }
+    if (stops != 0) {
+      p += FirstMarked(stops);
+      break;
+    }
+    p += 8;
+  }
+  bool quoted = false, anyQuote = false;
+  if (p < end_ && *p == '"') {
+    // From the quote on, a field's text is written from its first byte on,
+    // never ahead of p: in place until quotes are taken out.
+    char* write = p;
+    bool fieldStart = p == field;
+    while (p < end_) {
+      const char c = *p;
+      if (quoted) {
+        if (c == '"') {
+          if (p + 1 < end_ && p[1] == '"') {
+            *write++ = '"';
+            p += 2;
+          } else {
+            quoted = false;
+            ++p;
+          }
         } else {
-          quoted = false;
+          *write++ = c;
           ++p;
         }
-      } else {
-        *write++ = c;
-        ++p;
+        continue;
       }
-      continue;
+      if (IsLineEnd(c)) break;
+      if (write == p && c != ',' && c != '"') {
+        // Nothing taken out yet: a run of plain bytes stays where it is, so
+        // it is only stepped over, not copied onto itself.
+        write = p = FindSpecial(p, end_);
+        fieldStart = false;
+        continue;
+      }
+      if (c == ',') {
+        endField(write);
+        field = write = p + 1;
+        fieldStart = true;
+      } else if (c == '"' && fieldStart) {
+        quoted = anyQuote = true;
+        fieldStart = false;
+      } else {
+        anyQuote |= c == '"';
+        *write++ = c;
+        fieldStart = false;
+      }
+      ++p;
     }
-    if (IsLineEnd(c)) break;
-    if (write == p && c != ',' && c != '"') {
-      // Nothing taken out yet: a run of plain bytes stays where it is, so
-      // it is only stepped over, not copied onto itself.
-      do {
-        ++p;
-      } while (p < end_ && *p != ',' && *p != '"' && !IsLineEnd(*p));
-      write = p;
-      fieldStart = false;
-      continue;
-    }
-    if (c == ',') {
-      endField();
-      field = write = p + 1;
-      fieldStart = true;
-    } else if (c == '"' && fieldStart) {
-      quoted = anyQuote = true;
-      fieldStart = false;
-    } else {
-      anyQuote |= c == '"';
-      *write++ = c;
-      fieldStart = false;
-    }
-    ++p;
+    endField(write);
+  } else {
+    endField(p);
   }
-  endField();
   if (!anyQuote) info.plainText = std::string_view(start, static_cast<std::size_t>(p - start));
   info.count = count;
   info.unterminatedQuote = quoted;
@@ -270,14 +372,7 @@ bool CsvInput::NextRange(std::string& bytes, bool& tooLong, std::size_t target) 
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {
-  bool quote = !field.empty() && (field.front() == ' ' || field.back() == ' ');
-  for (char c : field) {
-    if (c == ',' || c == '"' || c == '\n' || c == '\r') {
-      quote = true;
-      break;
-    }
-  }
-  if (!quote) {
+  if (!HasSpecial(field) && (field.empty() || (field.front() != ' ' && field.back() != ' '))) {
     out.append(field);
     return;
   }
