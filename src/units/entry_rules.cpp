@@ -211,26 +211,25 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
     whole = whole * 10 + d;
   }
   const std::size_t intEnd = i;
-  // The decimals the field keeps, up to the last nonzero one: the
-  // integer of all digits kept and how many decimals it has.
+  // The decimals the field keeps join the integer; those beyond are only
+  // checked.
   std::uint64_t mantissa = whole;
-  std::size_t decimals = 0;
   std::size_t fracStart = i;
+  std::size_t decimals = 0;
   if (i < n && p[i] == '.') {
     fracStart = ++i;
-    std::uint64_t digits = whole;
-    const std::size_t fieldEnd = fracStart + rule.fractionPositions;
+    const std::size_t fieldEnd = std::min(n, fracStart + rule.fractionPositions);
+    for (; i < fieldEnd; ++i) {
+      const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+      if (d > 9) break;
+      anyDigit |= d;
+      mantissa = mantissa * 10 + d;
+    }
+    decimals = i - fracStart;
     for (; i < n; ++i) {
       const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
       if (d > 9) break;
       anyDigit |= d;
-      if (i < fieldEnd) {
-        digits = digits * 10 + d;
-        if (d != 0) {
-          mantissa = digits;
-          decimals = i + 1 - fracStart;
-        }
-      }
     }
   }
   if (i != n || (intEnd == intStart && i == fracStart) || (negative && anyDigit == 0)) {
@@ -239,6 +238,11 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
   if (negative && !rule.signedRow) {
     verdict = TypedVerdict::Negative;
     return true;
+  }
+  // Trailing zeros of the decimals kept go, and with them a bare point.
+  while (decimals > 0 && p[fracStart + decimals - 1] == '0') {
+    --decimals;
+    mantissa /= 10;
   }
   // Fitted to the field: leading zeros of the integer part dropped but the
   // last one before the point or the end.
