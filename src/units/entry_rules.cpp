@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "units/catalogue.h"
@@ -108,6 +109,22 @@ EntryRule MakeEntryRule(std::string_view imperialMask, double factor, double imp
 
 namespace {
 
+// A value brought to Imperial units for its limit test; false when the line
+// has no limit test (an Imperial temperature).
+bool ToImperial(const EntryRule& rule, double typed, double& number) {
+  if (!rule.temperatureRow) {
+    // Times 1 over 1 is the number itself, bit for bit: no division then.
+    number = rule.factor == 1 && rule.imperialFactor == 1 ? typed
+                                                          : typed * rule.factor / rule.imperialFactor;
+    return true;
+  }
+  if (rule.factor == kTemperatureMarker) {
+    number = typed * 9 / 5 + 32;
+    return true;
+  }
+  return false;
+}
+
 // The tests of a cleaned number against its line's limit and, on a gauge
 // line, the atmospheric pressure; gauge is the value of the number before
 // cleaning (read only on a gauge line).
@@ -117,17 +134,8 @@ EntryVerdict Verdict(const EntryRule& rule, double gauge, double typed,
 
   // The upper limit is tested in Imperial units; an Imperial temperature has
   // no limit.
-  bool tested = true;
   double number = 0;
-  if (!rule.temperatureRow) {
-    // Times 1 over 1 is the number itself, bit for bit: no division then.
-    number = rule.factor == 1 && rule.imperialFactor == 1 ? typed
-                                                          : typed * rule.factor / rule.imperialFactor;
-  } else if (rule.factor == kTemperatureMarker) {
-    number = typed * 9 / 5 + 32;
-  } else {
-    tested = false;
-  }
+  const bool tested = ToImperial(rule, typed, number);
   if (tested && number > rule.limit) verdict = EntryVerdict::OutsideRange;
   // A number too long for a double reads as an infinity, which no limit
   // test above can refuse (minus infinity is below every limit).
@@ -143,119 +151,144 @@ EntryVerdict Verdict(const EntryRule& rule, double gauge, double typed,
   return verdict;
 }
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+// The greatest value the one-pass road may read that passes the limit test
+// of its line, or minus infinity where none can be vouched for. Each step of
+// the conversion (times, over, plus with positive constants) rounds a
+// monotone operation, so the converted value never falls as the value
+// rises: every value from the lowest one read up to the one found passes.
+double InRangeUpTo(const EntryRule& rule) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  // The one-pass road reads at most 15 digits: no value below this.
+  constexpr double kLowest = -1e15;
+  double estimate = 0;
+  if (!rule.temperatureRow) {
+    if (!(rule.factor > 0 && rule.imperialFactor > 0 && std::isfinite(rule.factor) &&
+          std::isfinite(rule.imperialFactor))) {
+      return -kInfinity;
+    }
+    estimate = rule.limit * rule.imperialFactor / rule.factor;
+  } else if (rule.factor == kTemperatureMarker) {
+    estimate = (rule.limit - 32) * 5 / 9;
+  } else {
+    return kInfinity;  // no limit test: every finite value passes
+  }
+  const auto passes = [&rule](double typed) {
+    double number = 0;
+    ToImperial(rule, typed, number);
+    return std::isfinite(number) && number <= rule.limit;
+  };
+  if (!std::isfinite(estimate) || !passes(kLowest)) return -kInfinity;
+  // The estimate is off by a few units in the last place at most.
+  for (int k = 0; k < 64 && !passes(estimate); ++k) estimate = std::nextafter(estimate, -kInfinity);
+  if (!passes(estimate)) return -kInfinity;
+  for (int k = 0; k < 64 && passes(std::nextafter(estimate, kInfinity)); ++k) {
+    estimate = std::nextafter(estimate, kInfinity);
+  }
+  return estimate;
+}
 
-// The one-pass road of CheckTypedNumber for "-", digits, one point; false
-// when the text is of another form (an exponent, a signed zero, no number),
-// which the step-by-step road decides.
+// The one-pass road of CheckTypedNumber for "-", digits, one point on a
+// field of at most 15 digits; false when the text is of another form (an
+// exponent, a signed zero, no number), which the step-by-step road decides.
+// One scan checks the form and builds the digits of the fitted and cleaned
+// number as an integer; the cleaned text is a span of the typed one.
 bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphericDisplay,
                       std::string& kept, double& value, TypedVerdict& verdict) {
+  if (!rule.shortDigits) return false;
+  const char* const p = t.data();
   const std::size_t n = t.size();
-  std::size_t i = 0;
-  const bool negative = n > 0 && t[0] == '-';
-  if (negative) i = 1;
+  const bool negative = n > 0 && p[0] == '-';
+  std::size_t i = negative ? 1 : 0;
   const std::size_t intStart = i;
-  bool nonzero = false;
-  for (; i < n && IsDigitChar(t[i]); ++i) nonzero |= t[i] != '0';
-  const std::size_t intEnd = i;
-  std::size_t fracStart = i, fracEnd = i;
-  bool point = false;
-  if (i < n && t[i] == '.') {
-    point = true;
-    fracStart = ++i;
-    for (; i < n && IsDigitChar(t[i]); ++i) nonzero |= t[i] != '0';
-    fracEnd = i;
+  // Every digit of the integer part: leading zeros add nothing. The field
+  // test below refuses a part too long for the integer to hold it.
+  std::uint64_t whole = 0;
+  unsigned anyDigit = 0;  // nonzero when any digit of the text is
+  for (; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+    if (d > 9) break;
+    anyDigit |= d;
+    whole = whole * 10 + d;
   }
-  if (i != n || (intEnd == intStart && fracEnd == fracStart) || (negative && !nonzero)) {
+  const std::size_t intEnd = i;
+  // The decimals the field keeps join the integer; those beyond are only
+  // checked.
+  std::uint64_t mantissa = whole;
+  std::size_t fracStart = i;
+  std::size_t decimals = 0;
+  if (i < n && p[i] == '.') {
+    fracStart = ++i;
+    const std::size_t fieldEnd = std::min(n, fracStart + rule.fractionPositions);
+    for (; i < fieldEnd; ++i) {
+      const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+      if (d > 9) break;
+      anyDigit |= d;
+      mantissa = mantissa * 10 + d;
+    }
+    decimals = i - fracStart;
+    for (; i < n; ++i) {
+      const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+      if (d > 9) break;
+      anyDigit |= d;
+    }
+  }
+  if (i != n || (intEnd == intStart && i == fracStart) || (negative && anyDigit == 0)) {
     return false;
   }
   if (negative && !rule.signedRow) {
     verdict = TypedVerdict::Negative;
     return true;
   }
+  // Trailing zeros of the decimals kept go, and with them a bare point.
+  while (decimals > 0 && p[fracStart + decimals - 1] == '0') {
+    --decimals;
+    mantissa /= 10;
+  }
   // Fitted to the field: leading zeros of the integer part dropped but the
-  // last one before the point or the end, decimals cut to the field's.
+  // last one before the point or the end.
   std::size_t w = intStart;
-  while (w + 1 < n && t[w] == '0' && t[w + 1] != '.') ++w;
+  while (w + 1 < intEnd && p[w] == '0') ++w;
   const std::size_t wholeLength = intEnd - w;
   if ((negative ? 1 : 0) + wholeLength > rule.integerPositions) {
     verdict = TypedVerdict::OutsideRange;
     return true;
   }
-  const bool keepsPoint = point && rule.fractionPositions > 0;
-  const std::size_t fracLength =
-      keepsPoint ? std::min(fracEnd - fracStart, rule.fractionPositions) : 0;
-  // The cleaned text holds at most a sign, the integer positions, a point
-  // and the decimals of a field, which are short; a longer field takes the
-  // other road.
-  char cleaned[64];
-  if (1 + wholeLength + 1 + fracLength > sizeof cleaned) return false;
-  // Cleaned: trailing zeros of the decimals and a bare point go, so does a
-  // lone leading zero; a number that is zero as fitted is "0" on a signed
-  // line and nothing otherwise.
-  std::size_t decimals = fracLength;
-  while (decimals > 0 && t[fracStart + decimals - 1] == '0') --decimals;
-  const bool wholeIsZero = wholeLength == 1 && t[w] == '0';
-  bool fittedNonzero = decimals > 0;
-  for (std::size_t k = w; k < intEnd && !fittedNonzero; ++k) fittedNonzero = t[k] != '0';
-  std::size_t cleanedLength = 0;
-  if (fittedNonzero) {
-    if (negative) cleaned[cleanedLength++] = '-';
-    if (!wholeIsZero) {
-      t.copy(cleaned + cleanedLength, wholeLength, w);
-      cleanedLength += wholeLength;
-    }
-    if (decimals > 0) {
-      cleaned[cleanedLength++] = '.';
-      t.copy(cleaned + cleanedLength, decimals, fracStart);
-      cleanedLength += decimals;
-    }
-  } else if (rule.signedRow) {
-    cleaned[cleanedLength++] = '0';
-  }
-  const std::string_view cleanedText(cleaned, cleanedLength);
-  // The value as TextValue reads the cleaned text: up to 15 significant
-  // digits and 22 decimals, the digits as an integer divided by a power of
-  // ten, both exact, so the one division rounds correctly; longer numbers
-  // are read by TextValue itself.
-  double typed = 0;
-  {
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::uint64_t mantissa = 0;
-    int significant = 0;
-    bool fits = decimals <= 22;
-    auto digit = [&](char c) {
-      if (significant == 0 && c == '0') return;
-      if (++significant > 15) fits = false;
-      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-    };
-    if (fittedNonzero) {
-      if (!wholeIsZero) {
-        for (std::size_t k = w; k < intEnd; ++k) digit(t[k]);
-      }
-      for (std::size_t k = 0; k < decimals; ++k) digit(t[fracStart + k]);
-    }
-    if (fits) {
-      typed = static_cast<double>(mantissa) / kPow10[fittedNonzero ? decimals : 0];
-      if (negative && fittedNonzero) typed = -typed;
-    } else {
-      typed = TextValue(cleanedText);
-    }
-  }
+  // At most 15 digits in all: the integer and a power of ten up to 1e15
+  // are exact doubles, so the one division rounds correctly, as TextValue
+  // reads the cleaned text.
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  double typed = static_cast<double>(mantissa);
+  if (decimals > 0) typed /= kPow10[decimals];
+  const bool fittedNonzero = mantissa != 0;
+  if (negative && fittedNonzero) typed = -typed;
   // The fitted text and the cleaned one are the same decimal number, and
   // both reads round it correctly: the gauge test takes the value read.
-  const EntryVerdict v = Verdict(rule.entry, typed, typed, atmosphericDisplay, value);
+  EntryVerdict v = EntryVerdict::Accepted;
+  if (typed <= rule.inRangeUpTo && !(rule.entry.gaugeRow && typed + atmosphericDisplay < 0)) {
+    value = typed;
+  } else {
+    v = Verdict(rule.entry, typed, typed, atmosphericDisplay, value);
+  }
   if (v == EntryVerdict::OutsideRange) {
     verdict = TypedVerdict::OutsideRange;
   } else if (v == EntryVerdict::InvalidInput) {
     verdict = TypedVerdict::InvalidInput;
-  } else if (cleanedLength == 0) {
-    verdict = TypedVerdict::Zero;
-  } else {
-    kept.assign(cleanedText);
+  } else if (fittedNonzero) {
+    // Cleaned: trailing zeros of the decimals and a bare point go, so does
+    // a lone leading zero.
+    const bool wholeIsZero = wholeLength == 1 && p[w] == '0';
+    const std::size_t from = wholeIsZero ? fracStart - 1 : w;
+    const std::size_t to = decimals > 0 ? fracStart + decimals : intEnd;
+    if (negative) kept.push_back('-');
+    kept.append(p + from, to - from);
     verdict = TypedVerdict::Accepted;
+  } else if (rule.signedRow) {
+    // A number that is zero as fitted.
+    kept.push_back('0');
+    verdict = TypedVerdict::Accepted;
+  } else {
+    verdict = TypedVerdict::Zero;
   }
   return true;
 }
@@ -302,6 +335,8 @@ FieldRule MakeFieldRule(std::string_view mask, std::string_view imperialMask, do
   r.fractionPositions = point == std::string_view::npos ? 0 : mask.size() - point - 1;
   r.signedRow = temperatureRow || gaugeRow;
   r.entry = MakeEntryRule(imperialMask, factor, imperialFactor, temperatureRow, gaugeRow);
+  r.shortDigits = r.integerPositions + r.fractionPositions <= 15;
+  r.inRangeUpTo = InRangeUpTo(r.entry);
   return r;
 }
 

@@ -2,6 +2,7 @@
 // sheet editor and the command line so that both accept and refuse alike.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,13 @@ struct FieldRule {
   std::size_t integerPositions = 0;  // of the line's mask in the unit system typed in
   std::size_t fractionPositions = 0;
   bool signedRow = false;            // temperature and gauge pressures take a "-"
+  // A field of at most 15 digits holds only numbers whose digits are an exact
+  // double, so the one-pass road reads them itself.
+  bool shortDigits = false;
+  // The greatest value, in the unit system typed in, that passes the limit
+  // test: a value at or below it needs no unit conversion to be tested
+  // (minus infinity: every value takes the whole test).
+  double inRangeUpTo = -std::numeric_limits<double>::infinity();
   EntryRule entry;
 };
 FieldRule MakeFieldRule(std::string_view mask, std::string_view imperialMask, double factor,

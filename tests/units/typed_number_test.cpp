@@ -2,8 +2,13 @@
 // alike on every line of the catalogue, to the last bit of the value.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "units/catalogue.h"
 #include "units/entry_rules.h"
@@ -23,45 +28,98 @@ Outcome Check(const FieldRule& rule, std::string_view text, double atmosphere, b
   return o;
 }
 
-TEST(CheckTypedNumber, OnePassDecidesAsStepByStep) {
+// Every line of the catalogue in both unit systems, as the command line
+// makes its rules.
+struct Line {
+  int system;
+  int quantity;
+  FieldRule rule;
+};
+
+std::vector<Line> CatalogueLines() {
   const Catalogue& cat = StandardCatalogue();
-  std::vector<std::string> texts = {
-      "0",     "-0",    "00",     "0.",     ".0",    ".",      "-",     "-.5",   "-0.5",
-      "5.",    "007",   "0.001",  "-0.001", "12.50", "1e3",    "1.5E+03", "-1e-9", "99999999",
-      "9999999.9", "9999999.95", "10000000", "-14.7", "-14.69", "1,5",  "1-2",   "--1",
-      "0000000000000000000000000000001", "1.000000000000000000000001"};
-  std::mt19937 rng(12);
-  const std::string alphabet = "0123456789000.-eE";
-  for (int k = 0; k < 1500; ++k) {
-    std::string t;
-    const int length = 1 + static_cast<int>(rng() % 12);
-    for (int c = 0; c < length; ++c) t.push_back(alphabet[rng() % alphabet.size()]);
-    texts.push_back(t);
-  }
-  int rows = 0;
+  std::vector<Line> lines;
   for (int u : {kImperial, kMetric}) {
     for (int q = 1; q < kQuantityCount; ++q) {
       if (cat.Mask[u][q].empty()) continue;
       const bool temperature = q == qty::Temperature;
       const bool gauge = q == qty::UpstreamPressureGauge || q == qty::DownstreamPressureGauge;
-      const FieldRule rule = MakeFieldRule(cat.Mask[u][q], cat.Mask[kImperial][q],
-                                           cat.Factor[u][q], cat.Factor[kImperial][q],
-                                           temperature, gauge);
-      ++rows;
-      for (double atmosphere : {14.7, 101.3, 0.0}) {
-        for (const std::string& t : texts) {
-          const Outcome fast = Check(rule, t, atmosphere, true);
-          const Outcome slow = Check(rule, t, atmosphere, false);
-          SCOPED_TRACE(testing::Message() << "system " << u << " quantity " << q << " '" << t << "'");
-          ASSERT_EQ(fast.verdict, slow.verdict);
-          ASSERT_EQ(fast.kept, slow.kept);
-          ASSERT_EQ(std::memcmp(&fast.value, &slow.value, sizeof(double)), 0)
-              << fast.value << " " << slow.value;
-        }
-      }
+      lines.push_back({u, q,
+                       MakeFieldRule(cat.Mask[u][q], cat.Mask[kImperial][q], cat.Factor[u][q],
+                                     cat.Factor[kImperial][q], temperature, gauge)});
     }
   }
-  EXPECT_GT(rows, 40);
+  return lines;
+}
+
+// Both roads on one line, compared in full: verdict, kept text, value bits.
+void ExpectRoadsAgree(const Line& line, const std::vector<std::string>& texts) {
+  for (double atmosphere : {14.7, 101.3, 0.0}) {
+    for (const std::string& t : texts) {
+      const Outcome fast = Check(line.rule, t, atmosphere, true);
+      const Outcome slow = Check(line.rule, t, atmosphere, false);
+      SCOPED_TRACE(testing::Message() << "system " << line.system << " quantity "
+                                      << line.quantity << " '" << t << "'");
+      ASSERT_EQ(fast.verdict, slow.verdict);
+      ASSERT_EQ(fast.kept, slow.kept);
+      ASSERT_EQ(std::memcmp(&fast.value, &slow.value, sizeof(double)), 0)
+          << fast.value << " " << slow.value;
+    }
+  }
+}
+
+std::vector<std::string> RandomTexts(std::uint32_t seed, int count, int longest,
+                                     const std::string& alphabet) {
+  std::mt19937 rng(seed);
+  std::vector<std::string> texts;
+  for (int k = 0; k < count; ++k) {
+    std::string t;
+    const int length = 1 + static_cast<int>(rng() % static_cast<unsigned>(longest));
+    for (int c = 0; c < length; ++c) t.push_back(alphabet[rng() % alphabet.size()]);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+TEST(CheckTypedNumber, OnePassDecidesAsStepByStep) {
+  std::vector<std::string> texts = {
+      "0",     "-0",    "00",     "0.",     ".0",    ".",      "-",     "-.5",   "-0.5",
+      "5.",    "007",   "0.001",  "-0.001", "12.50", "1e3",    "1.5E+03", "-1e-9", "99999999",
+      "9999999.9", "9999999.95", "10000000", "-14.7", "-14.69", "1,5",  "1-2",   "--1",
+      "0000000000000000000000000000001", "1.000000000000000000000001"};
+  const std::vector<std::string> random = RandomTexts(12, 1500, 12, "0123456789000.-eE");
+  texts.insert(texts.end(), random.begin(), random.end());
+  // Blanks inside, several points and signs, and digits past any field.
+  const std::vector<std::string> mixed = RandomTexts(18, 1500, 24, "0123456789000.-e ");
+  texts.insert(texts.end(), mixed.begin(), mixed.end());
+  const std::vector<Line> lines = CatalogueLines();
+  for (const Line& line : lines) ExpectRoadsAgree(line, texts);
+  EXPECT_GT(lines.size(), 40u);
+}
+
+// The one-pass road tests most values against the line's limit without
+// converting them; at the limit, on either side, and with more decimals
+// than the field keeps, it must still decide as the whole test does.
+TEST(CheckTypedNumber, OnePassDecidesAsStepByStepAtEachLineLimit) {
+  for (const Line& line : CatalogueLines()) {
+    const EntryRule& e = line.rule.entry;
+    const double limit = !e.temperatureRow ? e.limit * e.imperialFactor / e.factor
+                         : e.factor == kTemperatureMarker ? (e.limit - 32) * 5 / 9
+                                                          : 1e6;
+    const int places = static_cast<int>(line.rule.fractionPositions);
+    const double step = std::pow(10.0, -places);
+    std::vector<std::string> texts;
+    for (int k = -3; k <= 3; ++k) {
+      for (int extra : {0, 1, 3}) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", places + extra, limit + k * step);
+        texts.push_back(text);
+        std::snprintf(text, sizeof text, "%.*f", places + extra, -(limit + k * step));
+        texts.push_back(text);
+      }
+    }
+    ExpectRoadsAgree(line, texts);
+  }
 }
 
 }  // namespace
