@@ -333,19 +333,26 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
     out.push_back(',');
     AppendCsvField(out, used);
   }
-  if (ok) {
-    ResultCellArray cells;
-    const std::size_t n = ResultCellViews(columns_.names(), line, scratch_, cells);
-    for (std::size_t k = 0; k < n; ++k) {
-      out.push_back(',');
-      AppendCsvField(out, cells[k]);
-    }
-  } else {
-    out.append(ResultColumns(*columns_.names().cliCase).size(), ',');
+  // The result cells, the error cell and the line end: room for the most
+  // they can take is made once, then they are written into it.
+  ResultCellArray cells;
+  const std::size_t n = ok ? ResultCellViews(columns_.names(), line, scratch_, cells) : 0;
+  const std::size_t blanks = ok ? 0 : ResultColumns(*columns_.names().cliCase).size();
+  std::size_t room = blanks + 1 + CsvFieldRoom(slot.error.size()) + 1;
+  for (std::size_t k = 0; k < n; ++k) room += 1 + CsvFieldRoom(cells[k].size());
+  const std::size_t at = out.size();
+  out.resize(at + room);
+  char* const start = out.data() + at;
+  char* p = start;
+  for (std::size_t k = 0; k < n; ++k) {
+    *p++ = ',';
+    p = WriteCsvField(p, cells[k]);
   }
-  out.push_back(',');
-  AppendCsvField(out, slot.error);
-  out.push_back('\n');
+  p = std::fill_n(p, blanks, ',');
+  *p++ = ',';
+  p = WriteCsvField(p, slot.error);
+  *p++ = '\n';
+  out.resize(at + static_cast<std::size_t>(p - start));
   return ok;
 }
 

@@ -371,8 +371,16 @@ bool CsvInput::NextRange(std::string& bytes, bool& tooLong, std::size_t target) 
   }
 }
 
+namespace {
+
+bool NeedsQuotes(std::string_view field) {
+  return HasSpecial(field) || (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+}
+
+}  // namespace
+
 void AppendCsvField(std::string& out, std::string_view field) {
-  if (!HasSpecial(field) && (field.empty() || (field.front() != ' ' && field.back() != ' '))) {
+  if (!NeedsQuotes(field)) {
     out.append(field);
     return;
   }
@@ -382,6 +390,20 @@ void AppendCsvField(std::string& out, std::string_view field) {
     out.push_back(c);
   }
   out.push_back('"');
+}
+
+char* WriteCsvField(char* p, std::string_view field) {
+  if (!NeedsQuotes(field)) {
+    if (!field.empty()) std::memcpy(p, field.data(), field.size());
+    return p + field.size();
+  }
+  *p++ = '"';
+  for (char c : field) {
+    if (c == '"') *p++ = '"';
+    *p++ = c;
+  }
+  *p++ = '"';
+  return p;
 }
 
 }  // namespace hydrel::cli

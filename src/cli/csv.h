@@ -108,5 +108,11 @@ class CsvInput {
 /// Appends one field, quoted when it holds a comma, a quote, a line end or
 /// blanks at either end.
 void AppendCsvField(std::string& out, std::string_view field);
+/// The most bytes a field of n bytes takes in the output: every byte a
+/// doubled quote, and the two quotes around.
+constexpr std::size_t CsvFieldRoom(std::size_t n) { return 2 * n + 2; }
+/// AppendCsvField into a buffer with CsvFieldRoom(field.size()) bytes of
+/// room at p; returns the end of what it wrote.
+char* WriteCsvField(char* p, std::string_view field);
 
 }  // namespace hydrel::cli
