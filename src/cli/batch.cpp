@@ -344,9 +344,17 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
   out.resize(at + room);
   char* const start = out.data() + at;
   char* p = start;
+  // A result cell is a number or a fixed word, which holds no comma, quote
+  // or line end; only the choked advice has a comma.
+  const bool plainCells = !line.sheet.choked;
   for (std::size_t k = 0; k < n; ++k) {
     *p++ = ',';
-    p = WriteCsvField(p, cells[k]);
+    const std::string_view cell = cells[k];
+    if (plainCells && (cell.empty() || (cell.front() != ' ' && cell.back() != ' '))) {
+      p = std::copy(cell.begin(), cell.end(), p);
+    } else {
+      p = WriteCsvField(p, cell);
+    }
   }
   p = std::fill_n(p, blanks, ',');
   *p++ = ',';
