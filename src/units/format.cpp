@@ -1,9 +1,11 @@
 #include "units/format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace hydrel {
 namespace {
@@ -27,26 +29,6 @@ constexpr long kMaxIntegerDigits = 400;
 constexpr int kMaxTextDigits = 512;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-struct MaskShape {
-  int integerPositions = 0;
-  int fractionPositions = 0;
-  bool hasPoint = false;
-};
-
-MaskShape ReadMask(std::string_view mask) {
-  MaskShape m;
-  for (char c : mask) {
-    if (c == '.' && !m.hasPoint) {
-      m.hasPoint = true;
-    } else if (m.hasPoint) {
-      ++m.fractionPositions;
-    } else {
-      ++m.integerPositions;
-    }
-  }
-  return m;
-}
 
 std::string Overflowing(std::size_t width) {
   std::string out(width, ' ');
@@ -79,7 +61,7 @@ std::string Fit(const char* laid, std::size_t length, std::size_t width) {
 // `kept` holds its integer digits followed by the mask's fraction digits
 // (integerDigits of them before the point). Returns the length.
 std::size_t LayOut(char* laid, bool negative, const char* kept, std::size_t keptLength,
-                   long integerDigits, const MaskShape& m) {
+                   long integerDigits, const ValueMask& m) {
   std::size_t n = 0;
   if (negative) laid[n++] = '-';
   if (integerDigits > 0) {
@@ -94,44 +76,95 @@ std::size_t LayOut(char* laid, bool negative, const char* kept, std::size_t kept
   return n;
 }
 
-// The shortcut of FormatValue; false when the value must take the text route.
-bool FastValueInto(std::string& out, double value, std::string_view mask, bool trimLeft) {
+// "00" to "99": two digits written per division by 100.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the digits of n (at least one) leftwards ending at p; returns the
+// first one.
+char* DigitsLeftOf(char* p, std::uint64_t n) {
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * n], 2);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  return p;
+}
+
+// Room for the shortcut's text: a sign, 13 digits, the point and 9 fraction
+// digits.
+constexpr std::size_t kFastRoom = 32;
+
+// The shortcut of FormatValue: lays the value out leftwards ending at end
+// and returns its first character, or nullptr when the value must take the
+// text route.
+const char* FastLayOut(char* end, double value, const ValueMask& m) {
   // Scale to the mask's fraction digits and round. The 17-digit text of the
   // value lies within 5e-17 of it relative, the scaled double within 1.2e-4
   // absolute below 1e12; so away from a half the two round alike. Near a
-  // half, and for huge or odd values, the text route decides.
+  // half, and for huge or odd values (NaN and infinities fail the range
+  // test), the text route decides.
   static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  const MaskShape m = ReadMask(mask);
-  if (!std::isfinite(value) || m.fractionPositions > 9) return false;
+  if (m.fractionPositions > 9) return nullptr;
   const double scaled = std::fabs(value) * kPow10[m.fractionPositions];
-  if (!(scaled < 1e12)) return false;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
-  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
+  if (!(scaled < 1e12)) return nullptr;
+  // Truncation is the floor of a value this size and sign; the difference is
+  // exact.
+  const std::uint64_t whole = static_cast<std::uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(whole);
+  if (!(std::fabs(fraction - 0.5) > 1e-3)) return nullptr;
 
-  std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  char reversed[24];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + rounded % 10);
-    rounded /= 10;
-  } while (rounded != 0);
-  while (n < m.fractionPositions) reversed[n++] = '0';  // zero-padded fraction
-  char kept[24];
-  for (int k = 0; k < n; ++k) kept[k] = reversed[n - 1 - k];
-  long integerDigits = n - m.fractionPositions;
-  const char* start = kept;
-  if (integerDigits == 1 && kept[0] == '0') {
-    // Rounded to 0 with no fraction positions: a zero integer part.
-    integerDigits = 0;
-    ++start;
-    --n;
+  std::uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
+  char* p = end;
+  if (m.hasPoint) {
+    // The fraction positions, zero-padded, then the point.
+    int k = m.fractionPositions;
+    for (; k >= 2; k -= 2) {
+      p -= 2;
+      std::memcpy(p, &kDigitPairs[2 * (rounded % 100)], 2);
+      rounded /= 100;
+    }
+    if (k == 1) {
+      *--p = static_cast<char>('0' + rounded % 10);
+      rounded /= 10;
+    }
+    *--p = '.';
   }
-  char laid[32];
-  const std::size_t length =
-      LayOut(laid, value < 0, start, static_cast<std::size_t>(n), integerDigits, m);
-  FitInto(out, laid, length, mask.size(), trimLeft);
-  return true;
+  if (rounded != 0) {
+    p = DigitsLeftOf(p, rounded);
+  } else if (m.integerPositions > 0) {
+    *--p = '0';  // a zero integer part shows as a single "0"
+  }
+  if (value < 0) *--p = '-';
+  return p;
+}
+
+// The text route for the rare values the shortcut leaves.
+std::string TextRoute(double value, const ValueMask& m);
+
+void AppendValue(std::string& out, double value, const ValueMask& m, bool trimLeft) {
+  char room[kFastRoom];
+  char* const end = room + kFastRoom;
+  if (const char* laid = FastLayOut(end, value, m)) {
+    FitInto(out, laid, static_cast<std::size_t>(end - laid), static_cast<std::size_t>(m.width),
+            trimLeft);
+    return;
+  }
+  const std::string text = TextRoute(value, m);
+  const std::size_t first = trimLeft ? text.find_first_not_of(' ') : 0;
+  if (first != std::string::npos) out.append(text, first);
 }
 
 }  // namespace
@@ -187,9 +220,11 @@ std::string NumberToText(double value) {
   return std::string(out, static_cast<std::size_t>(n));
 }
 
-std::string FormatWithMask(std::string_view text, std::string_view mask) {
-  const std::size_t width = mask.size();
-  const MaskShape m = ReadMask(mask);
+namespace {
+
+// FormatWithMask on a mask already read.
+std::string LayText(std::string_view text, const ValueMask& m) {
+  const std::size_t width = static_cast<std::size_t>(m.width);
 
   // Read the number text: sign, digits with the position of the point, and
   // an exponent that moves the point.
@@ -268,16 +303,32 @@ std::string FormatWithMask(std::string_view text, std::string_view mask) {
   return Fit(laid, laidLength, width);
 }
 
-std::string FormatValue(double value, std::string_view mask) {
+std::string TextRoute(double value, const ValueMask& m) {
+  return LayText(NumberToText(value), m);
+}
+
+}  // namespace
+
+std::string FormatWithMask(std::string_view text, std::string_view mask) {
+  return LayText(text, ValueMask(mask));
+}
+
+std::string FormatValue(double value, const ValueMask& mask) {
   std::string out;
-  if (FastValueInto(out, value, mask, false)) return out;
-  return FormatWithMask(NumberToText(value), mask);
+  AppendValue(out, value, mask, false);
+  return out;
+}
+
+std::string FormatValue(double value, std::string_view mask) {
+  return FormatValue(value, ValueMask(mask));
+}
+
+void AppendFormattedValue(std::string& out, double value, const ValueMask& mask, bool trimLeft) {
+  AppendValue(out, value, mask, trimLeft);
 }
 
 void AppendFormattedValue(std::string& out, double value, std::string_view mask, bool trimLeft) {
-  if (FastValueInto(out, value, mask, trimLeft)) return;
-  const std::string text = FormatWithMask(NumberToText(value), mask);
-  out += trimLeft ? TrimLeft(text) : text;
+  AppendValue(out, value, ValueMask(mask), trimLeft);
 }
 
 double TextValue(std::string_view text) {

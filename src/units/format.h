@@ -1,6 +1,7 @@
 // Number text and display masks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,33 @@ std::string NumberToText(double value);
 // a number too wide gets "%" in its first position.
 std::string FormatWithMask(std::string_view numberText, std::string_view mask);
 
+// What a mask says, read once from its text: its width and its digit
+// positions before and after the first "." (a later "." counts as one more
+// fraction position, as FormatWithMask reads it). Made once per column or
+// result line, it spares the formatter reading the mask for every value.
+struct ValueMask {
+  constexpr ValueMask() = default;
+  constexpr explicit ValueMask(std::string_view mask)
+      : width(static_cast<int>(mask.size())) {
+    const std::size_t point = mask.find('.');
+    hasPoint = point != std::string_view::npos;
+    integerPositions = hasPoint ? static_cast<int>(point) : width;
+    fractionPositions = hasPoint ? width - integerPositions - 1 : 0;
+  }
+
+  int width = 0;
+  int integerPositions = 0;
+  int fractionPositions = 0;
+  bool hasPoint = false;
+};
+
 // FormatWithMask(NumberToText(value), mask).
 std::string FormatValue(double value, std::string_view mask);
+std::string FormatValue(double value, const ValueMask& mask);
 // Appends FormatValue(value, mask) to out, without its leading blanks when
 // trimLeft (the form of a sheet result); no other text is built on the way.
 void AppendFormattedValue(std::string& out, double value, std::string_view mask, bool trimLeft);
+void AppendFormattedValue(std::string& out, double value, const ValueMask& mask, bool trimLeft);
 
 // The numeric value of an entry text: blanks anywhere are ignored; an optional
 // "-", digits and at most one "." are read from the start; a text without a
