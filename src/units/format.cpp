@@ -39,7 +39,7 @@ std::string Overflowing(std::size_t width) {
 // Appends the laid-out characters fitted to the mask width: blanks on the
 // left (left out when trimLeft), or "%" followed by the rightmost characters
 // when they do not fit.
-void FitInto(std::string& out, const char* laid, std::size_t length, std::size_t width,
+inline void FitInto(std::string& out, const char* laid, std::size_t length, std::size_t width,
              bool trimLeft) {
   if (length <= width) {
     if (!trimLeft) out.append(width - length, ' ');
@@ -122,11 +122,11 @@ const char* FastLayOut(char* end, double value, const ValueMask& m) {
   if (!(scaled < 1e12)) return nullptr;
   // Truncation is the floor of a value this size and sign; the difference is
   // exact.
-  const std::uint64_t whole = static_cast<std::uint64_t>(scaled);
+  const std::int64_t whole = static_cast<std::int64_t>(scaled);
   const double fraction = scaled - static_cast<double>(whole);
   if (!(std::fabs(fraction - 0.5) > 1e-3)) return nullptr;
 
-  std::uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
+  std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
   char* p = end;
   if (m.hasPoint) {
     // The fraction positions, zero-padded, then the point.

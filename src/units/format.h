@@ -26,9 +26,12 @@ struct ValueMask {
   constexpr ValueMask() = default;
   constexpr explicit ValueMask(std::string_view mask)
       : width(static_cast<int>(mask.size())) {
-    const std::size_t point = mask.find('.');
-    hasPoint = point != std::string_view::npos;
-    integerPositions = hasPoint ? static_cast<int>(point) : width;
+    // A plain loop: masks are a few characters long.
+    integerPositions = 0;
+    while (integerPositions < width && mask[static_cast<std::size_t>(integerPositions)] != '.') {
+      ++integerPositions;
+    }
+    hasPoint = integerPositions < width;
     fractionPositions = hasPoint ? width - integerPositions - 1 : 0;
   }
 

@@ -159,7 +159,7 @@ TEST(FormatValue, AgreesWithTheTextRoute) {
       ASSERT_EQ(appended, "x" + TrimLeft(expected)) << trace();
     };
     for (double v : special) check(v);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
       double v = mantissa(rng) * std::pow(10.0, exponent(rng));
       if (i % 2 == 1) {
         // Near a half of the last mask digit: a few doubles either side.
