@@ -1,6 +1,7 @@
 #include "units/format.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -29,6 +30,43 @@ constexpr long kMaxIntegerDigits = 400;
 constexpr int kMaxTextDigits = 512;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The index of the first "." among the n bytes at d, or n. A mask is read
+// for every value it formats: masks of 4 to 16 characters are searched a
+// word at a time (two overlapping loads cover them), others byte by byte.
+std::size_t FirstPoint(const char* d, std::size_t n) {
+  // The lowest byte equal to "." of a word: the lowest set bit of this test
+  // is exact (a borrow only reaches bytes above it).
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  auto firstIn = [](std::uint64_t word, int bytes) {
+    const std::uint64_t x = word ^ (kOnes * '.');
+    const std::uint64_t found = (x - kOnes) & ~x & kHighs;
+    const int at = std::countr_zero(found) / 8;
+    return at < bytes ? at : bytes;
+  };
+  // The first byte in memory is the lowest of a word only on little-endian
+  // machines.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  if (kLittle && n >= 8 && n <= 16) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, d, 8);
+    std::memcpy(&tail, d + n - 8, 8);
+    const int inHead = firstIn(head, 8);
+    if (inHead < 8) return static_cast<std::size_t>(inHead);
+    return n - 8 + static_cast<std::size_t>(firstIn(tail, 8));
+  }
+  if (kLittle && n >= 4 && n < 8) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, d, 4);
+    std::memcpy(&tail, d + n - 4, 4);
+    const int inHead = firstIn(head, 4);
+    if (inHead < 4) return static_cast<std::size_t>(inHead);
+    return n - 4 + static_cast<std::size_t>(firstIn(tail, 4));
+  }
+  std::size_t i = 0;
+  while (i < n && d[i] != '.') ++i;
+  return i;
+}
 
 std::string Overflowing(std::size_t width) {
   std::string out(width, ' ');
@@ -87,8 +125,10 @@ constexpr auto kDigitPairs = [] {
 }();
 
 // Writes the digits of n (at least one) leftwards ending at p; returns the
-// first one.
-char* DigitsLeftOf(char* p, std::uint64_t n) {
+// first one. Unsigned is 32 bits wide where n allows: a division by 100 is
+// cheaper there.
+template <typename Unsigned>
+char* DigitsLeftOf(char* p, Unsigned n) {
   while (n >= 100) {
     p -= 2;
     std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
@@ -99,6 +139,31 @@ char* DigitsLeftOf(char* p, std::uint64_t n) {
     std::memcpy(p, &kDigitPairs[2 * n], 2);
   } else {
     *--p = static_cast<char>('0' + n);
+  }
+  return p;
+}
+
+// Lays out the rounded value scaled by the mask's fraction digits, leftwards
+// ending at p: integer digits, point, zero-padded fraction. Returns the start.
+template <typename Unsigned>
+char* DigitsAndPoint(char* p, Unsigned rounded, const ValueMask& m) {
+  if (m.hasPoint) {
+    int k = m.fractionPositions;
+    for (; k >= 2; k -= 2) {
+      p -= 2;
+      std::memcpy(p, &kDigitPairs[2 * (rounded % 100)], 2);
+      rounded /= 100;
+    }
+    if (k == 1) {
+      *--p = static_cast<char>('0' + rounded % 10);
+      rounded /= 10;
+    }
+    *--p = '.';
+  }
+  if (rounded != 0) {
+    p = DigitsLeftOf(p, rounded);
+  } else if (m.integerPositions > 0) {
+    *--p = '0';  // a zero integer part shows as a single "0"
   }
   return p;
 }
@@ -120,33 +185,19 @@ const char* FastLayOut(char* end, double value, const ValueMask& m) {
   if (m.fractionPositions > 9) return nullptr;
   const double scaled = std::fabs(value) * kPow10[m.fractionPositions];
   if (!(scaled < 1e12)) return nullptr;
-  // Truncation is the floor of a value this size and sign; the difference is
-  // exact.
-  const std::int64_t whole = static_cast<std::int64_t>(scaled);
-  const double fraction = scaled - static_cast<double>(whole);
-  if (!(std::fabs(fraction - 0.5) > 1e-3)) return nullptr;
-
-  std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  char* p = end;
-  if (m.hasPoint) {
-    // The fraction positions, zero-padded, then the point.
-    int k = m.fractionPositions;
-    for (; k >= 2; k -= 2) {
-      p -= 2;
-      std::memcpy(p, &kDigitPairs[2 * (rounded % 100)], 2);
-      rounded /= 100;
-    }
-    if (k == 1) {
-      *--p = static_cast<char>('0' + rounded % 10);
-      rounded /= 10;
-    }
-    *--p = '.';
-  }
-  if (rounded != 0) {
-    p = DigitsLeftOf(p, rounded);
-  } else if (m.integerPositions > 0) {
-    *--p = '0';  // a zero integer part shows as a single "0"
-  }
+  // Adding 2^52 rounds a value this size to the nearest integer, which then
+  // fills the low bits of the sum; the difference from it is exact. Away
+  // from a half the nearest integer is the half-up rounding.
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  const double shifted = scaled + kTwoTo52;
+  const double offset = scaled - (shifted - kTwoTo52);  // in [-0.5, 0.5]
+  if (!(0.5 - std::fabs(offset) > 1e-3)) return nullptr;
+  std::uint64_t bits;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  const std::uint64_t rounded = bits & ((std::uint64_t{1} << 52) - 1);
+  char* p = rounded <= UINT32_MAX
+                ? DigitsAndPoint(end, static_cast<std::uint32_t>(rounded), m)
+                : DigitsAndPoint(end, rounded, m);
   if (value < 0) *--p = '-';
   return p;
 }
@@ -168,6 +219,13 @@ void AppendValue(std::string& out, double value, const ValueMask& m, bool trimLe
 }
 
 }  // namespace
+
+ValueMask::ValueMask(std::string_view mask)
+    : width(static_cast<int>(mask.size())),
+      integerPositions(static_cast<int>(FirstPoint(mask.data(), mask.size()))),
+      hasPoint(integerPositions < width) {
+  fractionPositions = hasPoint ? width - integerPositions - 1 : 0;
+}
 
 std::string NumberToText(double value) {
   if (!std::isfinite(value)) return kNotANumber;

@@ -23,17 +23,8 @@ std::string FormatWithMask(std::string_view numberText, std::string_view mask);
 // fraction position, as FormatWithMask reads it). Made once per column or
 // result line, it spares the formatter reading the mask for every value.
 struct ValueMask {
-  constexpr ValueMask() = default;
-  constexpr explicit ValueMask(std::string_view mask)
-      : width(static_cast<int>(mask.size())) {
-    // A plain loop: masks are a few characters long.
-    integerPositions = 0;
-    while (integerPositions < width && mask[static_cast<std::size_t>(integerPositions)] != '.') {
-      ++integerPositions;
-    }
-    hasPoint = integerPositions < width;
-    fractionPositions = hasPoint ? width - integerPositions - 1 : 0;
-  }
+  ValueMask() = default;
+  explicit ValueMask(std::string_view mask);
 
   int width = 0;
   int integerPositions = 0;
