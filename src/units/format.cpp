@@ -78,7 +78,7 @@ std::string Overflowing(std::size_t width) {
 // left (left out when trimLeft), or "%" followed by the rightmost characters
 // when they do not fit.
 inline void FitInto(std::string& out, const char* laid, std::size_t length, std::size_t width,
-             bool trimLeft) {
+                    bool trimLeft) {
   if (length <= width) {
     if (!trimLeft) out.append(width - length, ' ');
     out.append(laid, length);

@@ -113,6 +113,29 @@ TEST(FormatValue, RoundingBoundaries) {
   EXPECT_EQ(FormatValue(0.3, "#.####"), "0.3000");
 }
 
+// A mask's point is searched a word at a time for most lengths: every length
+// and every place of the first point (a second point after it, or none)
+// reads as a plain scan of the text reads it.
+TEST(ValueMask, ReadsEveryLengthAndPointPlace) {
+  for (int width = 0; width <= 24; ++width) {
+    for (int point = -1; point < width; ++point) {
+      for (bool second : {false, true}) {
+        std::string mask(static_cast<std::size_t>(width), '#');
+        if (point >= 0) mask[static_cast<std::size_t>(point)] = '.';
+        if (second && point >= 0 && point + 2 < width) {
+          mask[static_cast<std::size_t>(point + 2)] = '.';
+        }
+        SCOPED_TRACE(mask);
+        const ValueMask shape(mask);
+        EXPECT_EQ(shape.width, width);
+        EXPECT_EQ(shape.hasPoint, point >= 0);
+        EXPECT_EQ(shape.integerPositions, point >= 0 ? point : width);
+        EXPECT_EQ(shape.fractionPositions, point >= 0 ? width - point - 1 : 0);
+      }
+    }
+  }
+}
+
 // FormatValue takes a shortcut for values far from a rounding half; in every
 // form (mask text or mask read once, appended with or without its leading
 // blanks) it must agree with the text route everywhere, near halves included,
@@ -121,7 +144,8 @@ TEST(FormatValue, AgreesWithTheTextRoute) {
   std::set<std::string> masks = {"#########", "####.##", "#####.##", "####.###", "#.####",
                                  "###.####", "####", "####.#", "#.##", "#######", "##.##",
                                  "#.######", "###.", ".##", "", ".", "#.#.#", "#.#########",
-                                 "#.##########"};
+                                 "#.##########", "#########.#", "##############.#",
+                                 "################.##"};
   const Catalogue& catalogue = StandardCatalogue();
   Constants constants;
   InitConstants(constants);
