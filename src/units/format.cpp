@@ -77,8 +77,8 @@ std::string Overflowing(std::size_t width) {
 // Appends the laid-out characters fitted to the mask width: blanks on the
 // left (left out when trimLeft), or "%" followed by the rightmost characters
 // when they do not fit.
-inline void FitInto(std::string& out, const char* laid, std::size_t length, std::size_t width,
-                    bool trimLeft) {
+void FitInto(std::string& out, const char* laid, std::size_t length, std::size_t width,
+             bool trimLeft) {
   if (length <= width) {
     if (!trimLeft) out.append(width - length, ' ');
     out.append(laid, length);
@@ -168,8 +168,8 @@ char* DigitsAndPoint(char* p, Unsigned rounded, const ValueMask& m) {
   return p;
 }
 
-// Room for the shortcut's text: a sign, 13 digits, the point and 9 fraction
-// digits.
+// Room for the shortcut's text: a sign, a leading "0", the point and at most
+// 13 digits (the scaled value is below 1e12).
 constexpr std::size_t kFastRoom = 32;
 
 // The shortcut of FormatValue: lays the value out leftwards ending at end

@@ -1,7 +1,6 @@
 // Number text and display masks.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
