@@ -209,8 +209,13 @@ void AppendValue(std::string& out, double value, const ValueMask& m, bool trimLe
   char room[kFastRoom];
   char* const end = room + kFastRoom;
   if (const char* laid = FastLayOut(end, value, m)) {
-    FitInto(out, laid, static_cast<std::size_t>(end - laid), static_cast<std::size_t>(m.width),
-            trimLeft);
+    const std::size_t length = static_cast<std::size_t>(end - laid);
+    const std::size_t width = static_cast<std::size_t>(m.width);
+    if (trimLeft && length <= width) {
+      out.append(laid, length);  // a sheet result: the common case, kept inline
+    } else {
+      FitInto(out, laid, length, width, trimLeft);
+    }
     return;
   }
   const std::string text = TextRoute(value, m);
