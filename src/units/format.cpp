@@ -31,38 +31,37 @@ constexpr int kMaxTextDigits = 512;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The index of the lowest byte of word equal to "." (bytes of it in all):
+// the lowest set bit of this test is exact, as a borrow only reaches bytes
+// above it.
+int FirstPointIn(std::uint64_t word, int bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const std::uint64_t x = word ^ (kOnes * '.');
+  const std::uint64_t found = (x - kOnes) & ~x & kHighs;
+  const int at = std::countr_zero(found) / 8;
+  return at < bytes ? at : bytes;
+}
+
+// FirstPoint for Word <= n <= 2 Word bytes: a word from each end covers them.
+template <typename Word>
+std::size_t FirstPointInTwoWords(const char* d, std::size_t n) {
+  constexpr int kBytes = sizeof(Word);
+  Word head, tail;
+  std::memcpy(&head, d, kBytes);
+  std::memcpy(&tail, d + n - kBytes, kBytes);
+  const int inHead = FirstPointIn(head, kBytes);
+  if (inHead < kBytes) return static_cast<std::size_t>(inHead);
+  return n - kBytes + static_cast<std::size_t>(FirstPointIn(tail, kBytes));
+}
+
 // The index of the first "." among the n bytes at d, or n. A mask is read
 // for every value it formats: masks of 4 to 16 characters are searched a
-// word at a time (two overlapping loads cover them), others byte by byte.
+// word at a time, others byte by byte. (The first byte in memory is the
+// lowest of a word only on little-endian machines.)
 std::size_t FirstPoint(const char* d, std::size_t n) {
-  // The lowest byte equal to "." of a word: the lowest set bit of this test
-  // is exact (a borrow only reaches bytes above it).
-  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  auto firstIn = [](std::uint64_t word, int bytes) {
-    const std::uint64_t x = word ^ (kOnes * '.');
-    const std::uint64_t found = (x - kOnes) & ~x & kHighs;
-    const int at = std::countr_zero(found) / 8;
-    return at < bytes ? at : bytes;
-  };
-  // The first byte in memory is the lowest of a word only on little-endian
-  // machines.
   constexpr bool kLittle = std::endian::native == std::endian::little;
-  if (kLittle && n >= 8 && n <= 16) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, d, 8);
-    std::memcpy(&tail, d + n - 8, 8);
-    const int inHead = firstIn(head, 8);
-    if (inHead < 8) return static_cast<std::size_t>(inHead);
-    return n - 8 + static_cast<std::size_t>(firstIn(tail, 8));
-  }
-  if (kLittle && n >= 4 && n < 8) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, d, 4);
-    std::memcpy(&tail, d + n - 4, 4);
-    const int inHead = firstIn(head, 4);
-    if (inHead < 4) return static_cast<std::size_t>(inHead);
-    return n - 4 + static_cast<std::size_t>(firstIn(tail, 4));
-  }
+  if (kLittle && n >= 8 && n <= 16) return FirstPointInTwoWords<std::uint64_t>(d, n);
+  if (kLittle && n >= 4 && n < 8) return FirstPointInTwoWords<std::uint32_t>(d, n);
   std::size_t i = 0;
   while (i < n && d[i] != '.') ++i;
   return i;
