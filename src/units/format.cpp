@@ -1,9 +1,12 @@
 #include "units/format.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace hydrel {
 namespace {
@@ -28,24 +31,40 @@ constexpr int kMaxTextDigits = 512;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-struct MaskShape {
-  int integerPositions = 0;
-  int fractionPositions = 0;
-  bool hasPoint = false;
-};
+// The index of the lowest byte of word equal to "." (bytes of it in all):
+// the lowest set bit of this test is exact, as a borrow only reaches bytes
+// above it.
+int FirstPointIn(std::uint64_t word, int bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const std::uint64_t x = word ^ (kOnes * '.');
+  const std::uint64_t found = (x - kOnes) & ~x & kHighs;
+  const int at = std::countr_zero(found) / 8;
+  return at < bytes ? at : bytes;
+}
 
-MaskShape ReadMask(std::string_view mask) {
-  MaskShape m;
-  for (char c : mask) {
-    if (c == '.' && !m.hasPoint) {
-      m.hasPoint = true;
-    } else if (m.hasPoint) {
-      ++m.fractionPositions;
-    } else {
-      ++m.integerPositions;
-    }
-  }
-  return m;
+// FirstPoint for Word <= n <= 2 Word bytes: a word from each end covers them.
+template <typename Word>
+std::size_t FirstPointInTwoWords(const char* d, std::size_t n) {
+  constexpr int kBytes = sizeof(Word);
+  Word head, tail;
+  std::memcpy(&head, d, kBytes);
+  std::memcpy(&tail, d + n - kBytes, kBytes);
+  const int inHead = FirstPointIn(head, kBytes);
+  if (inHead < kBytes) return static_cast<std::size_t>(inHead);
+  return n - kBytes + static_cast<std::size_t>(FirstPointIn(tail, kBytes));
+}
+
+// The index of the first "." among the n bytes at d, or n. A mask is read
+// for every value it formats: masks of 4 to 16 characters are searched a
+// word at a time, others byte by byte. (The first byte in memory is the
+// lowest of a word only on little-endian machines.)
+std::size_t FirstPoint(const char* d, std::size_t n) {
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  if (kLittle && n >= 8 && n <= 16) return FirstPointInTwoWords<std::uint64_t>(d, n);
+  if (kLittle && n >= 4 && n < 8) return FirstPointInTwoWords<std::uint32_t>(d, n);
+  std::size_t i = 0;
+  while (i < n && d[i] != '.') ++i;
+  return i;
 }
 
 std::string Overflowing(std::size_t width) {
@@ -79,7 +98,7 @@ std::string Fit(const char* laid, std::size_t length, std::size_t width) {
 // `kept` holds its integer digits followed by the mask's fraction digits
 // (integerDigits of them before the point). Returns the length.
 std::size_t LayOut(char* laid, bool negative, const char* kept, std::size_t keptLength,
-                   long integerDigits, const MaskShape& m) {
+                   long integerDigits, const ValueMask& m) {
   std::size_t n = 0;
   if (negative) laid[n++] = '-';
   if (integerDigits > 0) {
@@ -94,47 +113,123 @@ std::size_t LayOut(char* laid, bool negative, const char* kept, std::size_t kept
   return n;
 }
 
-// The shortcut of FormatValue; false when the value must take the text route.
-bool FastValueInto(std::string& out, double value, std::string_view mask, bool trimLeft) {
+// "00" to "99": two digits written per division by 100.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the digits of n (at least one) leftwards ending at p; returns the
+// first one. Unsigned is 32 bits wide where n allows: a division by 100 is
+// cheaper there.
+template <typename Unsigned>
+char* DigitsLeftOf(char* p, Unsigned n) {
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * (n % 100)], 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    p -= 2;
+    std::memcpy(p, &kDigitPairs[2 * n], 2);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  return p;
+}
+
+// Lays out the rounded value scaled by the mask's fraction digits, leftwards
+// ending at p: integer digits, point, zero-padded fraction. Returns the start.
+template <typename Unsigned>
+char* DigitsAndPoint(char* p, Unsigned rounded, const ValueMask& m) {
+  if (m.hasPoint) {
+    int k = m.fractionPositions;
+    for (; k >= 2; k -= 2) {
+      p -= 2;
+      std::memcpy(p, &kDigitPairs[2 * (rounded % 100)], 2);
+      rounded /= 100;
+    }
+    if (k == 1) {
+      *--p = static_cast<char>('0' + rounded % 10);
+      rounded /= 10;
+    }
+    *--p = '.';
+  }
+  if (rounded != 0) {
+    p = DigitsLeftOf(p, rounded);
+  } else if (m.integerPositions > 0) {
+    *--p = '0';  // a zero integer part shows as a single "0"
+  }
+  return p;
+}
+
+// Room for the shortcut's text: a sign, a leading "0", the point and at most
+// 13 digits (the scaled value is below 1e12).
+constexpr std::size_t kFastRoom = 32;
+
+// The shortcut of FormatValue: lays the value out leftwards ending at end
+// and returns its first character, or nullptr when the value must take the
+// text route.
+const char* FastLayOut(char* end, double value, const ValueMask& m) {
   // Scale to the mask's fraction digits and round. The 17-digit text of the
   // value lies within 5e-17 of it relative, the scaled double within 1.2e-4
   // absolute below 1e12; so away from a half the two round alike. Near a
-  // half, and for huge or odd values, the text route decides.
+  // half, and for huge or odd values (NaN and infinities fail the range
+  // test), the text route decides.
   static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-  const MaskShape m = ReadMask(mask);
-  if (!std::isfinite(value) || m.fractionPositions > 9) return false;
+  if (m.fractionPositions > 9) return nullptr;
   const double scaled = std::fabs(value) * kPow10[m.fractionPositions];
-  if (!(scaled < 1e12)) return false;
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
-  if (!(std::fabs(fraction - 0.5) > 1e-3)) return false;
+  if (!(scaled < 1e12)) return nullptr;
+  // Adding 2^52 rounds a value this size to the nearest integer, which then
+  // fills the low bits of the sum; the difference from it is exact. Away
+  // from a half the nearest integer is the half-up rounding.
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  const double shifted = scaled + kTwoTo52;
+  const double offset = scaled - (shifted - kTwoTo52);  // in [-0.5, 0.5]
+  if (!(0.5 - std::fabs(offset) > 1e-3)) return nullptr;
+  std::uint64_t bits;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  const std::uint64_t rounded = bits & ((std::uint64_t{1} << 52) - 1);
+  char* p = rounded <= UINT32_MAX
+                ? DigitsAndPoint(end, static_cast<std::uint32_t>(rounded), m)
+                : DigitsAndPoint(end, rounded, m);
+  if (value < 0) *--p = '-';
+  return p;
+}
 
-  std::uint64_t rounded = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-  char reversed[24];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + rounded % 10);
-    rounded /= 10;
-  } while (rounded != 0);
-  while (n < m.fractionPositions) reversed[n++] = '0';  // zero-padded fraction
-  char kept[24];
-  for (int k = 0; k < n; ++k) kept[k] = reversed[n - 1 - k];
-  long integerDigits = n - m.fractionPositions;
-  const char* start = kept;
-  if (integerDigits == 1 && kept[0] == '0') {
-    // Rounded to 0 with no fraction positions: a zero integer part.
-    integerDigits = 0;
-    ++start;
-    --n;
+// The text route for the rare values the shortcut leaves.
+std::string TextRoute(double value, const ValueMask& m);
+
+void AppendValue(std::string& out, double value, const ValueMask& m, bool trimLeft) {
+  char room[kFastRoom];
+  char* const end = room + kFastRoom;
+  if (const char* laid = FastLayOut(end, value, m)) {
+    const std::size_t length = static_cast<std::size_t>(end - laid);
+    const std::size_t width = static_cast<std::size_t>(m.width);
+    if (trimLeft && length <= width) {
+      out.append(laid, length);  // a sheet result: the common case, kept inline
+    } else {
+      FitInto(out, laid, length, width, trimLeft);
+    }
+    return;
   }
-  char laid[32];
-  const std::size_t length =
-      LayOut(laid, value < 0, start, static_cast<std::size_t>(n), integerDigits, m);
-  FitInto(out, laid, length, mask.size(), trimLeft);
-  return true;
+  const std::string text = TextRoute(value, m);
+  const std::size_t first = trimLeft ? text.find_first_not_of(' ') : 0;
+  if (first != std::string::npos) out.append(text, first);
 }
 
 }  // namespace
+
+ValueMask::ValueMask(std::string_view mask)
+    : width(static_cast<int>(mask.size())),
+      integerPositions(static_cast<int>(FirstPoint(mask.data(), mask.size()))),
+      hasPoint(integerPositions < width) {
+  fractionPositions = hasPoint ? width - integerPositions - 1 : 0;
+}
 
 std::string NumberToText(double value) {
   if (!std::isfinite(value)) return kNotANumber;
@@ -187,9 +282,11 @@ std::string NumberToText(double value) {
   return std::string(out, static_cast<std::size_t>(n));
 }
 
-std::string FormatWithMask(std::string_view text, std::string_view mask) {
-  const std::size_t width = mask.size();
-  const MaskShape m = ReadMask(mask);
+namespace {
+
+// FormatWithMask on a mask already read.
+std::string LayText(std::string_view text, const ValueMask& m) {
+  const std::size_t width = static_cast<std::size_t>(m.width);
 
   // Read the number text: sign, digits with the position of the point, and
   // an exponent that moves the point.
@@ -268,16 +365,32 @@ std::string FormatWithMask(std::string_view text, std::string_view mask) {
   return Fit(laid, laidLength, width);
 }
 
-std::string FormatValue(double value, std::string_view mask) {
+std::string TextRoute(double value, const ValueMask& m) {
+  return LayText(NumberToText(value), m);
+}
+
+}  // namespace
+
+std::string FormatWithMask(std::string_view text, std::string_view mask) {
+  return LayText(text, ValueMask(mask));
+}
+
+std::string FormatValue(double value, const ValueMask& mask) {
   std::string out;
-  if (FastValueInto(out, value, mask, false)) return out;
-  return FormatWithMask(NumberToText(value), mask);
+  AppendValue(out, value, mask, false);
+  return out;
+}
+
+std::string FormatValue(double value, std::string_view mask) {
+  return FormatValue(value, ValueMask(mask));
+}
+
+void AppendFormattedValue(std::string& out, double value, const ValueMask& mask, bool trimLeft) {
+  AppendValue(out, value, mask, trimLeft);
 }
 
 void AppendFormattedValue(std::string& out, double value, std::string_view mask, bool trimLeft) {
-  if (FastValueInto(out, value, mask, trimLeft)) return;
-  const std::string text = FormatWithMask(NumberToText(value), mask);
-  out += trimLeft ? TrimLeft(text) : text;
+  AppendValue(out, value, ValueMask(mask), trimLeft);
 }
 
 double TextValue(std::string_view text) {

@@ -17,11 +17,27 @@ std::string NumberToText(double value);
 // a number too wide gets "%" in its first position.
 std::string FormatWithMask(std::string_view numberText, std::string_view mask);
 
+// What a mask says, read once from its text: its width and its digit
+// positions before and after the first "." (a later "." counts as one more
+// fraction position, as FormatWithMask reads it). Made once per column or
+// result line, it spares the formatter reading the mask for every value.
+struct ValueMask {
+  ValueMask() = default;
+  explicit ValueMask(std::string_view mask);
+
+  int width = 0;
+  int integerPositions = 0;
+  int fractionPositions = 0;
+  bool hasPoint = false;
+};
+
 // FormatWithMask(NumberToText(value), mask).
 std::string FormatValue(double value, std::string_view mask);
+std::string FormatValue(double value, const ValueMask& mask);
 // Appends FormatValue(value, mask) to out, without its leading blanks when
 // trimLeft (the form of a sheet result); no other text is built on the way.
 void AppendFormattedValue(std::string& out, double value, std::string_view mask, bool trimLeft);
+void AppendFormattedValue(std::string& out, double value, const ValueMask& mask, bool trimLeft);
 
 // The numeric value of an entry text: blanks anywhere are ignored; an optional
 // "-", digits and at most one "." are read from the start; a text without a

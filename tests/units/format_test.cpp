@@ -1,5 +1,8 @@
 #include "units/format.h"
 
+#include "units/catalogue.h"
+#include "units/constants.h"
+
 #include <gtest/gtest.h>
 
 #include <iomanip>
@@ -8,6 +11,8 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <set>
+#include <string>
 
 namespace hydrel {
 namespace {
@@ -108,39 +113,90 @@ TEST(FormatValue, RoundingBoundaries) {
   EXPECT_EQ(FormatValue(0.3, "#.####"), "0.3000");
 }
 
-// FormatValue takes a shortcut for values far from a rounding half; it must
-// agree with the text route everywhere, near halves included.
+// A mask's point is searched a word at a time for most lengths: every length
+// and every place of the first point (a second point after it, or none)
+// reads as a plain scan of the text reads it.
+TEST(ValueMask, ReadsEveryLengthAndPointPlace) {
+  for (int width = 0; width <= 24; ++width) {
+    for (int point = -1; point < width; ++point) {
+      for (bool second : {false, true}) {
+        std::string mask(static_cast<std::size_t>(width), '#');
+        if (point >= 0) mask[static_cast<std::size_t>(point)] = '.';
+        if (second && point >= 0 && point + 2 < width) {
+          mask[static_cast<std::size_t>(point + 2)] = '.';
+        }
+        SCOPED_TRACE(mask);
+        const ValueMask shape(mask);
+        EXPECT_EQ(shape.width, width);
+        EXPECT_EQ(shape.hasPoint, point >= 0);
+        EXPECT_EQ(shape.integerPositions, point >= 0 ? point : width);
+        EXPECT_EQ(shape.fractionPositions, point >= 0 ? width - point - 1 : 0);
+      }
+    }
+  }
+}
+
+// FormatValue takes a shortcut for values far from a rounding half; in every
+// form (mask text or mask read once, appended with or without its leading
+// blanks) it must agree with the text route everywhere, near halves included,
+// for every mask the program uses and some odd ones.
 TEST(FormatValue, AgreesWithTheTextRoute) {
-  const char* masks[] = {"#########", "####.##", "#####.##", "####.###", "#.####", "###.####",
-                         "####", "####.#", "#.##", "#######", "##.##", "#.######", "###.",
-                         ".##", ""};
+  std::set<std::string> masks = {"#########", "####.##", "#####.##", "####.###", "#.####",
+                                 "###.####", "####", "####.#", "#.##", "#######", "##.##",
+                                 "#.######", "###.", ".##", "", ".", "#.#.#", "#.#########",
+                                 "#.##########", "#########.#", "##############.#",
+                                 "################.##"};
+  const Catalogue& catalogue = StandardCatalogue();
+  Constants constants;
+  InitConstants(constants);
+  for (int system : {kImperial, kMetric}) {
+    for (const std::string& mask : catalogue.Mask[system]) masks.insert(mask);
+    int unitSystem = kImperial;
+    SetUnitSystem(system, unitSystem, constants);
+    masks.insert(constants.Mask[kRoughness]);
+    masks.insert(constants.Mask[kAtmosphericPressure]);
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double special[] = {0.0,   -0.0,  1e-300, -1e-300, 0.5,   -0.5,  9.995, 99999.995,
+                            1e11,  1e12,  1e15,   1e300,   -1e300, nan,  inf,   -inf};
+
   std::mt19937_64 rng(20261222);
   std::uniform_real_distribution<double> mantissa(-1, 1);
   std::uniform_int_distribution<int> exponent(-8, 13);
   std::uniform_int_distribution<long> steps(-3, 3);
-  int checked = 0;
-  for (const char* mask : masks) {
-    const int fraction = [&] {
-      const std::string m(mask);
-      const auto point = m.find('.');
-      return point == std::string::npos ? 0 : static_cast<int>(m.size() - point - 1);
-    }();
-    for (int i = 0; i < 20000; ++i) {
+  for (const std::string& mask : masks) {
+    const ValueMask shape(mask);
+    auto check = [&](double v) {
+      const std::string expected = FormatWithMask(NumberToText(v), mask);
+      const auto trace = [&] {
+        return testing::Message() << "value " << std::setprecision(17) << v << " mask '" << mask
+                                  << "'";
+      };
+      ASSERT_EQ(FormatValue(v, mask), expected) << trace();
+      ASSERT_EQ(FormatValue(v, shape), expected) << trace();
+      std::string appended = "x";
+      AppendFormattedValue(appended, v, mask, false);
+      ASSERT_EQ(appended, "x" + expected) << trace();
+      appended = "x";
+      AppendFormattedValue(appended, v, shape, true);
+      ASSERT_EQ(appended, "x" + TrimLeft(expected)) << trace();
+    };
+    for (double v : special) check(v);
+    for (int i = 0; i < 6000; ++i) {
       double v = mantissa(rng) * std::pow(10.0, exponent(rng));
       if (i % 2 == 1) {
         // Near a half of the last mask digit: a few doubles either side.
-        const double unit = std::pow(10.0, -fraction);
+        const double unit = std::pow(10.0, -shape.fractionPositions);
         v = (std::round(v / unit) + 0.5) * unit;
         for (long s = steps(rng); s != 0; s += s > 0 ? -1 : 1) {
           v = std::nextafter(v, s > 0 ? HUGE_VAL : -HUGE_VAL);
         }
       }
-      ASSERT_EQ(FormatValue(v, mask), FormatWithMask(NumberToText(v), mask))
-          << "value " << std::setprecision(17) << v << " mask " << mask;
-      ++checked;
+      check(v);
+      if (HasFatalFailure()) return;
     }
   }
-  EXPECT_GT(checked, 0);
 }
 
 TEST(TextValue, ReadsTheLeadingNumber) {
