@@ -231,8 +231,10 @@ void PublishSheet(FlowCaseId id, const SheetParts& parts, ResultBits failedLoops
   ResultBits flagged = parts.flagged | failedLoops;
   for (int t = 1; t <= n; ++t) {
     const int q = layout.resultQuantity[t];
-    PublishResult(parts.internal[t], catalogue.Factor[unitSystem][q],
-                  catalogue.Mask[unitSystem][q], out.ResultValue[t], out.ResultText[t]);
+    out.ResultValue[t] = InternalToDisplay(parts.internal[t], catalogue.Factor[unitSystem][q]);
+    out.ResultText[t].clear();
+    AppendFormattedValue(out.ResultText[t], out.ResultValue[t], catalogue.MaskRead[unitSystem][q],
+                         true);
     if (!std::isfinite(parts.internal[t])) flagged |= Bit(t);
   }
 
@@ -242,13 +244,15 @@ void PublishSheet(FlowCaseId id, const SheetParts& parts, ResultBits failedLoops
       out.ResultText[1] += "  ";
       out.ResultText[1] += out.regime;
       break;
-    case FlowCaseId::TwoPhase:
+    case FlowCaseId::TwoPhase: {
       // Baker Y and the vapour fraction are the same numbers in both systems.
+      static const ValueMask kBakerY("#######"), kVapourFraction("#.##");
       out.ResultText[2] += " , ";
-      Append(out.ResultText[2], parts.bakerY, "#######");
+      AppendFormattedValue(out.ResultText[2], parts.bakerY, kBakerY, true);
       out.ResultText[3] += " , ";
-      Append(out.ResultText[3], parts.vapourFraction, "#.##");
+      AppendFormattedValue(out.ResultText[3], parts.vapourFraction, kVapourFraction, true);
       break;
+    }
     default:
       break;
   }

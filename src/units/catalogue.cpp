@@ -117,6 +117,10 @@ int BuildQuantityCatalogue(Catalogue& c, int& unitSystem) {
     }
   }
 
+  for (int u = kImperial; u <= kMetric; ++u) {
+    for (int q = 0; q < kQuantityCount; ++q) c.MaskRead[u][q] = ValueMask(c.Mask[u][q]);
+  }
+
   std::size_t longestLabel = 0;
   for (const auto& label : c.Label) longestLabel = std::max(longestLabel, label.size());
   std::size_t widest = 0;

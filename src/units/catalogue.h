@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "units/format.h"
+
 namespace hydrel {
 
 inline constexpr int kImperial = 1;
@@ -30,6 +32,7 @@ inline constexpr int LineDescription = 0, MassFlowRate = 1, VolumeFlowRate = 2,
 struct Catalogue {
   std::array<std::array<std::string, kQuantityCount>, 3> Line;  // label + unit + dots
   std::array<std::array<std::string, kQuantityCount>, 3> Mask;
+  std::array<std::array<ValueMask, kQuantityCount>, 3> MaskRead;  // Mask, read once
   std::array<std::array<double, kQuantityCount>, 3> Factor{};
   std::array<std::string, kQuantityCount> Label;  // bare labels
   std::array<std::array<std::string, kQuantityCount>, 3> Unit;  // bare unit labels
