@@ -431,39 +431,47 @@ long CountRecords(const Range& r) {
   return records;
 }
 
-// What a thread needs to compute ranges: its table and its scratch.
-struct RangeWorker {
+// What a thread needs to compute ranges: its table and its scratch. Each is
+// aligned to a cache line of its own, and a range's output is built in the
+// worker's own string and handed over when done, so that no two threads
+// write to one cache line while they compute.
+struct alignas(64) RangeWorker {
   BatchTable table;
   std::array<std::vector<std::string_view>, BatchTable::kBlockRows> fields;
   std::array<BatchRow, BatchTable::kBlockRows> rows;
+  std::string output;
 
   void Compute(Range& r, BatchFormat format, std::size_t keep) {
-    r.output.clear();
-    r.rows = r.failed = 0;
+    output.clear();
+    long done = 0, failed = 0;
     // The rows of a block go to the table together.
     auto block = [&](std::size_t n) {
       const std::span<const BatchRow> given(rows.data(), n);
-      r.failed += static_cast<long>(format == BatchFormat::Csv
-                                        ? table.AppendCsvRows(given, r.output)
-                                        : table.AppendJsonRows(given, r.firstRow + r.rows, r.output));
-      r.rows += static_cast<long>(n);
+      failed += static_cast<long>(format == BatchFormat::Csv
+                                      ? table.AppendCsvRows(given, output)
+                                      : table.AppendJsonRows(given, r.firstRow + done, output));
+      done += static_cast<long>(n);
     };
     if (r.tooLong) {
       rows[0] = BatchRow{{}, 0, false, true, {}};
       block(1);
-      return;
-    }
-    CsvRangeRecords records(r.input.data(), r.input.data() + r.input.size());
-    CsvRecordInfo info;
-    std::size_t n = 0;
-    while (records.Next(fields[n], info, keep)) {
-      rows[n] = BatchRow{fields[n], info.count, info.unterminatedQuote, info.tooLong, info.plainText};
-      if (++n == rows.size()) {
-        block(n);
-        n = 0;
+    } else {
+      CsvRangeRecords records(r.input.data(), r.input.data() + r.input.size());
+      CsvRecordInfo info;
+      std::size_t n = 0;
+      while (records.Next(fields[n], info, keep)) {
+        rows[n] = BatchRow{fields[n], info.count, info.unterminatedQuote, info.tooLong,
+                           info.plainText};
+        if (++n == rows.size()) {
+          block(n);
+          n = 0;
+        }
       }
+      if (n > 0) block(n);
     }
-    if (n > 0) block(n);
+    r.output.swap(output);
+    r.rows = done;
+    r.failed = failed;
   }
 };
 
@@ -585,7 +593,7 @@ int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format,
       threads > 0 ? threads : static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
   std::vector<RangeWorker> tables;
   tables.reserve(static_cast<std::size_t>(workers));
-  for (int w = 0; w < workers; ++w) tables.push_back(RangeWorker{BatchTable(columns, settings), {}, {}});
+  for (int w = 0; w < workers; ++w) tables.push_back(RangeWorker{BatchTable(columns, settings), {}, {}, {}});
 
   {
     std::string head;
