@@ -153,12 +153,20 @@ BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::st
 }
 
 BatchTable::BatchTable(const BatchColumns& columns, const LineSettings& settings)
-    : columns_(columns), settings_(settings), rules_(MakeLineRules(columns.names(), settings)) {
+    : columns_(columns),
+      settings_(settings),
+      names_(columns.names()),
+      width_(columns.size()),
+      npsColumn_(columns.NpsColumn()),
+      scheduleColumn_(columns.ScheduleColumn()),
+      diameterColumn_(columns.DiameterColumn()),
+      addsDiameter_(columns.AddsDiameter()),
+      rules_(MakeLineRules(names_, settings_)) {
   for (std::size_t k = 0; k < columns.size(); ++k) {
     if (columns.LineOf(k) != 0) inputColumns_.emplace_back(k, columns.LineOf(k));
   }
   if (columns.Sizing()) {
-    sizer_ = std::make_unique<LineSizer>(columns.names(), settings, *columns.Sizing());
+    sizer_ = std::make_unique<LineSizer>(names_, settings_, *columns.Sizing());
   }
 }
 
@@ -196,7 +204,7 @@ bool BatchTable::Check(const BatchRow& row, Slot& slot) {
   // Only the lines of the list's columns are ever set; a row too short for
   // a column leaves its line blank.
   LineEntries& entries = entries_;
-  const std::size_t n = std::min(row.fields.size(), columns_.size());
+  const std::size_t n = std::min(row.fields.size(), width_);
   for (const auto& [column, line] : inputColumns_) {
     if (column < n) {
       entries[line] = row.fields[column];
@@ -211,18 +219,18 @@ bool BatchTable::Check(const BatchRow& row, Slot& slot) {
     }
     return false;
   }
-  if (columns_.NpsColumn() >= 0 || columns_.ScheduleColumn() >= 0) {
+  if (npsColumn_ >= 0 || scheduleColumn_ >= 0) {
     PipeNaming naming;
     const auto field = [&](int column) -> std::optional<std::string_view> {
       if (column < 0 || static_cast<std::size_t>(column) >= n) return std::nullopt;
       return row.fields[static_cast<std::size_t>(column)];
     };
-    naming.nps = field(columns_.NpsColumn());
-    naming.schedule = field(columns_.ScheduleColumn());
-    EvaluatePipeLine(columns_.names(), settings_, entries, naming, line, &rules_);
+    naming.nps = field(npsColumn_);
+    naming.schedule = field(scheduleColumn_);
+    EvaluatePipeLine(names_, settings_, entries, naming, line, &rules_);
     return false;
   }
-  return CheckLine(columns_.names(), settings_, entries, line, &rules_);
+  return CheckLine(names_, settings_, entries, line, &rules_);
 }
 
 bool BatchTable::Conclude(const BatchRow& row, Slot& slot) {
@@ -232,7 +240,7 @@ bool BatchTable::Conclude(const BatchRow& row, Slot& slot) {
     if (!error.empty()) error += "; ";
     error += problem;
   };
-  const std::size_t width = columns_.size();
+  const std::size_t width = width_;
   if (row.unterminatedQuote) add("a quoted field is not closed");
   if (row.fieldCount != width) {
     add("the row has " + std::to_string(row.fieldCount) + " fields, the header " +
@@ -260,7 +268,7 @@ void BatchTable::Compute(std::span<const BatchRow> rows) {
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (Check(rows[k], slots_[k])) waiting[count++] = &slots_[k].line;
   }
-  CalculateLines(columns_.names(), settings_, std::span(waiting.data(), count));
+  CalculateLines(names_, settings_, std::span(waiting.data(), count));
   for (std::size_t k = 0; k < rows.size(); ++k) ok_[k] = Conclude(rows[k], slots_[k]);
 }
 
@@ -300,11 +308,11 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
   // The diameter a named pipe gave, in the diameter column (added, or left
   // blank by the row).
   const std::string used =
-      ok && !line.pipe.empty() ? PipeDiameterCell(columns_.names(), line) : std::string();
-  const int diameterColumn = used.empty() ? -1 : columns_.DiameterColumn();
+      ok && !line.pipe.empty() ? PipeDiameterCell(names_, line) : std::string();
+  const int diameterColumn = used.empty() ? -1 : diameterColumn_;
   // The input cells as they came when none needs quotes: the record itself.
-  bool asRead = !row.plainText.empty() && row.fieldCount == columns_.size() &&
-                row.fields.size() == columns_.size() && diameterColumn < 0;
+  bool asRead = !row.plainText.empty() && row.fieldCount == width_ &&
+                row.fields.size() == width_ && diameterColumn < 0;
   for (std::size_t k = 0; asRead && k < row.fields.size(); ++k) {
     const std::string_view f = row.fields[k];
     asRead = f.empty() || (f.front() != ' ' && f.back() != ' ');
@@ -312,7 +320,7 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
   if (asRead) {
     out.append(row.plainText);
   } else {
-    for (std::size_t k = 0; k < columns_.size(); ++k) {
+    for (std::size_t k = 0; k < width_; ++k) {
       if (k > 0) out.push_back(',');
       if (static_cast<int>(k) == diameterColumn) {
         AppendCsvField(out, used);
@@ -321,7 +329,7 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
       }
     }
   }
-  if (columns_.AddsDiameter()) {
+  if (addsDiameter_) {
     out.push_back(',');
     AppendCsvField(out, used);
   }
@@ -336,8 +344,8 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
   // The result cells, the error cell and the line end: room for the most
   // they can take is made once, then they are written into it.
   ResultCellArray cells;
-  const std::size_t n = ok ? ResultCellViews(columns_.names(), line, scratch_, cells) : 0;
-  const std::size_t blanks = ok ? 0 : ResultColumns(*columns_.names().cliCase).size();
+  const std::size_t n = ok ? ResultCellViews(names_, line, scratch_, cells) : 0;
+  const std::size_t blanks = ok ? 0 : ResultColumns(*names_.cliCase).size();
   std::size_t room = blanks + 1 + CsvFieldRoom(slot.error.size()) + 1;
   for (std::size_t k = 0; k < n; ++k) room += 1 + CsvFieldRoom(cells[k].size());
   const std::size_t at = out.size();
@@ -381,13 +389,13 @@ bool BatchTable::WriteJson(const BatchRow& row, Slot& slot, long rowNumber, std:
       out += "},";
     }
     out += "\"line\":";
-    AppendJson(out, columns_.names(), settings_, slot.line);
+    AppendJson(out, names_, settings_, slot.line);
   } else {
     AppendJsonString(out, slot.error);
     out += ",\"fields\":{";
     for (std::size_t k = 0; k < row.fields.size(); ++k) {
       if (k > 0) out.push_back(',');
-      AppendJsonString(out, k < columns_.size() ? std::string_view(columns_.header()[k])
+      AppendJsonString(out, k < width_ ? std::string_view(columns_.header()[k])
                                                 : std::string_view("extra"));
       out.push_back(':');
       AppendJsonString(out, row.fields[k]);

@@ -123,8 +123,15 @@ class BatchTable {
   bool WriteCsv(const BatchRow& row, Slot& slot, std::string& out);
   bool WriteJson(const BatchRow& row, Slot& slot, long rowNumber, std::string& out);
 
-  const BatchColumns& columns_;
-  const LineSettings& settings_;
+  const BatchColumns& columns_;  // the header and the column names
+  // What every row reads, copied from the run's shared objects: those live
+  // beside variables the reading thread keeps changing, and a worker that
+  // read them for every row would wait for those cache lines again and again.
+  const LineSettings settings_;
+  const CaseNames& names_;
+  const std::size_t width_;  // columns in the header
+  const int npsColumn_, scheduleColumn_, diameterColumn_;
+  const bool addsDiameter_;
   LineRules rules_;
   std::unique_ptr<LineSizer> sizer_;  // with --size
   std::vector<std::pair<std::size_t, int>> inputColumns_;  // (column, sheet line)
