@@ -162,15 +162,11 @@ struct SheetParts {
   double bakerY = 0, vapourFraction = 0;
 };
 
-SheetParts PartsOf(const NonCompressibleVapourResult& r) {
-  SheetParts p;
-  p.internal = {0, r.reynolds, r.pressureDrop, r.velocity};
-  p.regime = RegimeText(r.friction.regime);
-  p.ok = r.ok;
-  return p;
-}
-
-SheetParts PartsOf(const LiquidResult& r) {
+// The vapour and the liquid case show the same results and the regime.
+template <typename Result>
+  requires std::is_same_v<Result, NonCompressibleVapourResult> ||
+           std::is_same_v<Result, LiquidResult>
+SheetParts PartsOf(const Result& r) {
   SheetParts p;
   p.internal = {0, r.reynolds, r.pressureDrop, r.velocity};
   p.regime = RegimeText(r.friction.regime);
