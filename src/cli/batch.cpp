@@ -262,10 +262,11 @@ bool BatchTable::Conclude(const BatchRow& row, Slot& slot) {
   return error.empty();
 }
 
-void BatchTable::Compute(std::span<const BatchRow> rows) {
+void BatchTable::Compute(std::span<const BatchRow> rows, bool withDescription) {
   std::array<LineResult*, kBlockRows> waiting;
   std::size_t count = 0;
   for (std::size_t k = 0; k < rows.size(); ++k) {
+    slots_[k].line.withDescription = withDescription;
     if (Check(rows[k], slots_[k])) waiting[count++] = &slots_[k].line;
   }
   CalculateLines(names_, settings_, std::span(waiting.data(), count));
@@ -277,12 +278,12 @@ bool BatchTable::AppendCsvRow(const BatchRow& row, std::string& out) {
 }
 
 bool BatchTable::AppendJsonRow(const BatchRow& row, long rowNumber, std::string& out) {
-  Compute(std::span(&row, 1));
+  Compute(std::span(&row, 1), true);
   return WriteJson(row, slots_[0], rowNumber, out);
 }
 
 std::size_t BatchTable::AppendCsvRows(std::span<const BatchRow> rows, std::string& out) {
-  Compute(rows);
+  Compute(rows, false);
   std::size_t failed = 0;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (!WriteCsv(rows[k], slots_[k], out)) ++failed;
@@ -292,7 +293,7 @@ std::size_t BatchTable::AppendCsvRows(std::span<const BatchRow> rows, std::strin
 
 std::size_t BatchTable::AppendJsonRows(std::span<const BatchRow> rows, long firstNumber,
                                        std::string& out) {
-  Compute(rows);
+  Compute(rows, true);
   std::size_t failed = 0;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const long number = firstNumber + static_cast<long>(k);

@@ -115,9 +115,10 @@ class BatchTable {
   // Checks a row; rows that size a pipe or name one are computed here too.
   // True when the row waits to be calculated.
   bool Check(const BatchRow& row, Slot& slot);
-  // Calculates the waiting rows of a block and fills every row's error
-  // column; false for a row that failed.
-  void Compute(std::span<const BatchRow> rows);
+  // Checks and calculates the rows of a block and fills every row's error
+  // column (ok_ false for a row that failed); the description is kept for
+  // the rows that show it.
+  void Compute(std::span<const BatchRow> rows, bool withDescription);
   // The error column of a row; true when it is empty.
   bool Conclude(const BatchRow& row, Slot& slot);
   bool WriteCsv(const BatchRow& row, Slot& slot, std::string& out);

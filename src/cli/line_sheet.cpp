@@ -410,7 +410,7 @@ bool CheckLine(const CaseNames& names, const LineSettings& settings, const LineE
   out.sheetValue.fill(0);
   out.entered.fill(0);
 
-  if (entries[1]) {
+  if (entries[1] && out.withDescription) {
     DescriptionText(*entries[1], out.sheetText[1]);
   } else {
     out.sheetText[1].clear();
