@@ -342,16 +342,19 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
     out.push_back(',');
     AppendCsvField(out, used);
   }
-  // The result cells, the error cell and the line end: room for the most
-  // they can take is made once, then they are written into it.
+  // The result cells, the error cell and the line end: written into room
+  // for the most they can take, on the stack when it is short (it mostly
+  // is), then appended at once.
   ResultCellArray cells;
   const std::size_t n = ok ? ResultCellViews(names_, line, scratch_, cells) : 0;
   const std::size_t blanks = ok ? 0 : ResultColumns(*names_.cliCase).size();
   std::size_t room = blanks + 1 + CsvFieldRoom(slot.error.size()) + 1;
   for (std::size_t k = 0; k < n; ++k) room += 1 + CsvFieldRoom(cells[k].size());
+  char local[512];
+  const bool onStack = room <= sizeof local;
   const std::size_t at = out.size();
-  out.resize(at + room);
-  char* const start = out.data() + at;
+  if (!onStack) out.resize(at + room);
+  char* const start = onStack ? local : out.data() + at;
   char* p = start;
   // A result cell is a number or a fixed word, which holds no comma, quote
   // or line end; only the choked advice has a comma.
@@ -369,7 +372,12 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
   *p++ = ',';
   p = WriteCsvField(p, slot.error);
   *p++ = '\n';
-  out.resize(at + static_cast<std::size_t>(p - start));
+  const auto written = static_cast<std::size_t>(p - start);
+  if (onStack) {
+    out.append(local, written);
+  } else {
+    out.resize(at + written);
+  }
   return ok;
 }
 
