@@ -157,6 +157,7 @@ struct SheetParts {
   std::array<double, kFlowMaxResults + 1> internal{};
   ResultBits flagged = 0;  // shown as out of range whatever the value
   std::string_view regime;
+  std::string_view regimeAfterNumber;  // two blanks and the regime, behind result 1
   bool ok = true;
   bool choked = false;
   double bakerY = 0, vapourFraction = 0;
@@ -169,7 +170,9 @@ template <typename Result>
 SheetParts PartsOf(const Result& r) {
   SheetParts p;
   p.internal = {0, r.reynolds, r.pressureDrop, r.velocity};
+  static constexpr std::string_view kAfterNumber[] = {"  Turbulent", "  Laminar"};
   p.regime = RegimeText(r.friction.regime);
+  p.regimeAfterNumber = kAfterNumber[static_cast<int>(r.friction.regime)];
   p.ok = r.ok;
   return p;
 }
@@ -237,8 +240,7 @@ void PublishSheet(FlowCaseId id, const SheetParts& parts, ResultBits failedLoops
   switch (id) {
     case FlowCaseId::NonCompressibleVapour:
     case FlowCaseId::Liquid:
-      out.ResultText[1] += "  ";
-      out.ResultText[1] += out.regime;
+      out.ResultText[1] += parts.regimeAfterNumber;
       break;
     case FlowCaseId::TwoPhase: {
       // Baker Y and the vapour fraction are the same numbers in both systems.
