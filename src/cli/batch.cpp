@@ -166,7 +166,9 @@ BatchTable::BatchTable(const BatchColumns& columns, const LineSettings& settings
     if (columns.LineOf(k) != 0) inputColumns_.emplace_back(k, columns.LineOf(k));
   }
   if (columns.Sizing()) {
-    sizer_ = std::make_unique<LineSizer>(names_, settings_, *columns.Sizing());
+    // The sizer keeps a reference: to the run's settings, which outlive the
+    // table (a table is moved into its worker after it is made).
+    sizer_ = std::make_unique<LineSizer>(names_, settings, *columns.Sizing());
   }
 }
 
