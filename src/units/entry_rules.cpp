@@ -302,20 +302,22 @@ ByteRow<W> BytesBefore(int k) {
   }
   return m;
 }
-// The first byte whose high bit is set (8 W when none is).
+// The first byte whose high bit is set (8 W when none is: a count of 64
+// zeros in the top word gives it).
 template <int W>
 int FirstByte(const ByteRow<W>& m) {
-  int first = 8 * W;
-  for (int j = W - 1; j >= 0; --j) {
+  int first = 8 * (W - 1) + std::countr_zero(m[W - 1]) / 8;
+  for (int j = W - 2; j >= 0; --j) {
     if (m[j] != 0) first = 8 * j + std::countr_zero(m[j]) / 8;
   }
   return first;
 }
-// The last byte whose high bit is set (-1 when none is).
+// The last byte whose high bit is set (-1 when none is, from the bottom
+// word's 64 zeros).
 template <int W>
 int LastByte(const ByteRow<W>& m) {
-  int last = -1;
-  for (int j = 0; j < W; ++j) {
+  int last = 7 - std::countl_zero(m[0]) / 8;
+  for (int j = 1; j < W; ++j) {
     if (m[j] != 0) last = 8 * j + 7 - std::countl_zero(m[j]) / 8;
   }
   return last;
