@@ -322,28 +322,27 @@ int LastByte(const ByteRow<W>& m) {
   }
   return last;
 }
-// Every byte `bytes` places up (0 to 8 W); those past the top go. Shifts
-// are split in two where they may be 64 bits.
+// Every byte `bytes` places up (below 8 W); those past the top go.
 template <int W>
 ByteRow<W> Up(ByteRow<W> m, int bytes) {
   if constexpr (W == 2) {
     const bool word = bytes >= 8;  // a whole word first
     m[1] = word ? m[0] : m[1];
     m[0] = word ? 0 : m[0];
-    const unsigned half = 4 * static_cast<unsigned>(word ? bytes - 8 : bytes);  // 0 to 32
-    m[1] = m[1] << half << half | m[0] >> (32 - half) >> (32 - half);
-    m[0] = m[0] << half << half;
+    const unsigned s = 8 * static_cast<unsigned>(word ? bytes - 8 : bytes);  // 0 to 56
+    m[1] = m[1] << s | m[0] >> 1 >> (63 - s);
+    m[0] <<= s;
   } else {
-    const unsigned half = 4 * static_cast<unsigned>(bytes);
-    m[0] = m[0] << half << half;
+    m[0] <<= 8 * static_cast<unsigned>(bytes);
   }
   return m;
 }
 
-// The bytes of a text of 1 to 8 bytes as a little-endian word, the bytes
-// past the text 0 (neither digit, sign nor point). Fixed-size loads that
-// overlap never read outside the text.
+// The bytes of a text of 1 to 8 bytes in the top bytes of a little-endian
+// word (byte k in byte 8 - n + k), the bytes below 0 (neither digit, sign
+// nor point). Fixed-size loads that overlap never read outside the text.
 std::uint64_t LoadShort(const char* p, std::size_t n) {
+  const unsigned lead = 8 * static_cast<unsigned>(8 - n);  // bits, 0 to 56
   if (n == 8) {
     std::uint64_t w = 0;
     std::memcpy(&w, p, 8);
@@ -353,24 +352,25 @@ std::uint64_t LoadShort(const char* p, std::size_t n) {
     std::uint32_t first = 0, last = 0;
     std::memcpy(&first, p, 4);
     std::memcpy(&last, p + n - 4, 4);
-    return first | std::uint64_t{last} << (8 * (n - 4));
+    return std::uint64_t{first} << lead | std::uint64_t{last} << 32;
   }
   const std::uint64_t first = static_cast<unsigned char>(p[0]);
   const std::uint64_t middle = static_cast<unsigned char>(p[n / 2]);
   const std::uint64_t last = static_cast<unsigned char>(p[n - 1]);
-  return first | middle << (8 * (n / 2)) | last << (8 * (n - 1));
+  return first << lead | middle << (lead + 8 * (n / 2)) | last << 56;
 }
 
-// The bytes of a text of 1 to 8 W bytes (more than 8 when W is 2).
+// The bytes of a text of 1 to 8 W bytes (more than 8 when W is 2) in the
+// top bytes of the row.
 template <int W>
 ByteRow<W> LoadText(const char* p, std::size_t n) {
   ByteRow<W> bytes{};
   if constexpr (W == 2) {
-    // The 8 bytes that end the text, from byte 8 on.
-    std::uint64_t last = 0;
+    // The first 8 bytes moved up to meet the 8 that end the text; those
+    // moved past the first word are in the second already.
     std::memcpy(&bytes[0], p, 8);
-    std::memcpy(&last, p + n - 8, 8);
-    bytes[1] = last >> (8 * (16 - n));
+    std::memcpy(&bytes[1], p + n - 8, 8);
+    bytes[0] <<= 8 * (16 - n);
   } else {
     bytes[0] = LoadShort(p, n);
   }
@@ -388,7 +388,7 @@ bool ReadPlainWords(std::string_view t, std::size_t fractionPositions, PlainNumb
   const char* const p = t.data();
   const int n = static_cast<int>(t.size());
   const int lead = 8 * W - n;  // byte k of the text is byte lead + k
-  const ByteRow<W> bytes = Up<W>(LoadText<W>(p, t.size()), lead);
+  const ByteRow<W> bytes = LoadText<W>(p, t.size());
   const ByteRow<W> beforeText = BytesBefore<W>(lead);
   const bool minus = p[0] == '-';
   ByteRow<W> value{}, point{}, nonzero{};
