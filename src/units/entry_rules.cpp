@@ -379,7 +379,7 @@ ByteRow<W> LoadText(const char* p, std::size_t n) {
 
 // ReadPlainNumber for a text of 1 to 8 W bytes on a little-endian machine,
 // with no branch that depends on where the point and the digits are. The
-// text is moved to the top bytes; masks of its digits, its point and its
+// text lies in the top bytes; masks of its digits, its point and its
 // nonzero digits give every position. The mantissa is its digits with the
 // integer part moved up into the point's byte and the decimals past the
 // field's shifted out at the top, combined eight at a time.
