@@ -36,12 +36,19 @@ struct List {
   std::string csv;
 };
 
-List Generate(const char* caseName) {
+// mixedDecimals: each number takes 0, 0, 1 or 2 more decimals at random, as
+// in typed lists, so that the lengths of numbers and decimals vary.
+List Generate(const char* caseName, bool mixedDecimals) {
   std::mt19937_64 rng(42);
   auto uniform = [&](double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(rng);
   };
   auto pipe = [&] { return kPipes[std::uniform_int_distribution<int>(0, 9)(rng)]; };
+  static constexpr int kMore[] = {0, 0, 1, 2};
+  auto Number = [&](double v, int decimals) {
+    if (mixedDecimals) decimals += kMore[std::uniform_int_distribution<int>(0, 3)(rng)];
+    return cli::Number(v, decimals);
+  };
   List list;
   const bool liquid = std::string_view(caseName) == "liquid";
   list.header = liquid ? std::vector<std::string>{"line-description", "volume-flow-rate",
@@ -83,9 +90,11 @@ List Generate(const char* caseName) {
   return list;
 }
 
-const List& ListOf(const char* caseName) {
-  static const List liquid = Generate("liquid");
-  static const List twoPhase = Generate("two-phase");
+const List& ListOf(const char* caseName, bool mixedDecimals = false) {
+  static const List liquid = Generate("liquid", false);
+  static const List twoPhase = Generate("two-phase", false);
+  static const List liquidMixed = Generate("liquid", true);
+  if (mixedDecimals) return liquidMixed;
   return std::string_view(caseName) == "liquid" ? liquid : twoPhase;
 }
 
@@ -118,9 +127,10 @@ void BM_RowsCalculated(benchmark::State& state, const char* caseName) {
 }
 
 // The checks of every number of the list by the rules made once per line:
-// range(0) 1 takes the one-pass road, 0 the step-by-step one.
-void BM_TypedNumbers(benchmark::State& state, const char* caseName) {
-  const List& list = ListOf(caseName);
+// range(0) 1 takes the one-pass road, 0 the step-by-step one. The mixed
+// liquid list has numbers of varying lengths.
+void BM_TypedNumbers(benchmark::State& state, const char* caseName, bool mixedDecimals) {
+  const List& list = ListOf(caseName, mixedDecimals);
   const LineSettings settings = DefaultSettings(kImperial);
   const CaseNames& names = NamesOf(*FindCliCase(caseName));
   const LineRules rules = MakeLineRules(names, settings);
@@ -236,8 +246,9 @@ void BM_Batch(benchmark::State& state, const char* caseName) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(list.rows.size()));
 }
 
-BENCHMARK_CAPTURE(BM_TypedNumbers, liquid, "liquid")->ArgName("one_pass")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TypedNumbers, two_phase, "two-phase")->ArgName("one_pass")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypedNumbers, liquid, "liquid", false)->ArgName("one_pass")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypedNumbers, two_phase, "two-phase", false)->ArgName("one_pass")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TypedNumbers, liquid_mixed, "liquid", true)->ArgName("one_pass")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ResultCells, liquid, "liquid")->ArgName("from_text")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ResultCells, two_phase, "two-phase")->ArgName("from_text")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SplitRecords, liquid, "liquid")->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
 #include "units/entry_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -187,21 +190,30 @@ double InRangeUpTo(const EntryRule& rule) {
   return estimate;
 }
 
-// The one-pass road of CheckTypedNumber for "-", digits, one point on a
-// field of at most 15 digits; false when the text is of another form (an
-// exponent, a signed zero, no number), which the step-by-step road decides.
-// One scan checks the form and builds the digits of the fitted and cleaned
-// number as an integer; the cleaned text is a span of the typed one.
-bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphericDisplay,
-                      std::string& kept, double& value, TypedVerdict& verdict) {
-  if (!rule.shortDigits) return false;
+// A plain number ("-", digits, one point) as the one-pass road has read it,
+// before its field test: positions are those of the typed text.
+struct PlainNumber {
+  bool negative = false;
+  // The integer digits and the decimals the field keeps, and how many
+  // decimals those are: value = mantissa / 10^scale.
+  std::uint64_t mantissa = 0;
+  std::size_t scale = 0;
+  std::size_t decimals = 0;    // of the cleaned text: the kept ones but trailing zeros
+  std::size_t wholeStart = 0;  // the integer part without its leading zeros but the last
+  std::size_t wholeEnd = 0;    // the point, or the end of the text
+  bool wholeIsZero = false;    // the integer part is a lone 0
+};
+
+// The scalar reading of a plain number of any length; false when the text
+// is of another form (an exponent, a signed zero, no number).
+bool ReadPlainNumber(std::string_view t, std::size_t fractionPositions, PlainNumber& r) {
   const char* const p = t.data();
   const std::size_t n = t.size();
-  const bool negative = n > 0 && p[0] == '-';
-  std::size_t i = negative ? 1 : 0;
+  r.negative = n > 0 && p[0] == '-';
+  std::size_t i = r.negative ? 1 : 0;
   const std::size_t intStart = i;
   // Every digit of the integer part: leading zeros add nothing. The field
-  // test below refuses a part too long for the integer to hold it.
+  // test refuses a part too long for the integer to hold it.
   std::uint64_t whole = 0;
   unsigned anyDigit = 0;  // nonzero when any digit of the text is
   for (; i < n; ++i) {
@@ -218,7 +230,7 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
   std::size_t decimals = 0;
   if (i < n && p[i] == '.') {
     fracStart = ++i;
-    const std::size_t fieldEnd = std::min(n, fracStart + rule.fractionPositions);
+    const std::size_t fieldEnd = std::min(n, fracStart + fractionPositions);
     for (; i < fieldEnd; ++i) {
       const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
       if (d > 9) break;
@@ -232,36 +244,240 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
       anyDigit |= d;
     }
   }
-  if (i != n || (intEnd == intStart && i == fracStart) || (negative && anyDigit == 0)) {
+  if (i != n || (intEnd == intStart && i == fracStart) || (r.negative && anyDigit == 0)) {
     return false;
   }
-  if (negative && !rule.signedRow) {
+  r.mantissa = mantissa;
+  r.scale = decimals;
+  // Trailing zeros of the decimals kept go, and with them a bare point.
+  while (decimals > 0 && p[fracStart + decimals - 1] == '0') --decimals;
+  // Leading zeros of the integer part go but the last one before the point
+  // or the end.
+  std::size_t w = intStart;
+  while (w + 1 < intEnd && p[w] == '0') ++w;
+  r.decimals = decimals;
+  r.wholeStart = w;
+  r.wholeEnd = intEnd;
+  r.wholeIsZero = intEnd - w == 1 && p[w] == '0';
+  return true;
+}
+
+// Byte-wise tests on 64-bit words: each gives 0x80 in the bytes that pass
+// and 0 elsewhere, with no carry from one byte into the next.
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7F;
+
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
+  return ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
+}
+// x holds bytes minus '0' (as an exclusive or): a digit is below 10.
+constexpr std::uint64_t DigitBytes(std::uint64_t x) {
+  return ~(((x & kLowBits) + kEachByte * (0x80 - 10)) | x) & kHighBits;
+}
+// Eight digit values, the first in the lowest byte, as their number: pairs,
+// then all four pairs in two multiplies.
+constexpr std::uint64_t EightDigits(std::uint64_t v) {
+  v = v * 10 + (v >> 8);  // byte 2k: the pair 2k, 2k + 1
+  constexpr std::uint64_t kPairs = 0x000000FF000000FF;  // pairs 0 and 4; 2 and 6 below
+  // Pair 0 times 10^6 and pair 4 times 10^2, pair 2 times 10^4 and pair 6
+  // times 1, each sum landing in the upper half.
+  return ((v & kPairs) * (100 + (std::uint64_t{1000000} << 32)) +
+          ((v >> 16) & kPairs) * (1 + (std::uint64_t{10000} << 32))) >>
+         32;
+}
+
+// W little-endian words hold up to 8 W bytes of a text, byte k in byte
+// k % 8 of word k / 8: the helpers below work on such byte rows.
+template <int W>
+using ByteRow = std::array<std::uint64_t, W>;
+
+// The bytes before byte k (0 to 8 W, or more for all of them), all ones.
+template <int W>
+ByteRow<W> BytesBefore(int k) {
+  ByteRow<W> m{};
+  for (int j = 0; j < W; ++j) {
+    const unsigned c = static_cast<unsigned>(std::clamp(k - 8 * j, 0, 8));
+    m[j] = ~(~std::uint64_t{0} << (4 * c) << (4 * c));  // two shifts: c may be 8
+  }
+  return m;
+}
+// The first byte whose high bit is set (8 W when none is: a count of 64
+// zeros in the top word gives it).
+template <int W>
+int FirstByte(const ByteRow<W>& m) {
+  int first = 8 * (W - 1) + std::countr_zero(m[W - 1]) / 8;
+  for (int j = W - 2; j >= 0; --j) {
+    if (m[j] != 0) first = 8 * j + std::countr_zero(m[j]) / 8;
+  }
+  return first;
+}
+// The last byte whose high bit is set (-1 when none is, from the bottom
+// word's 64 zeros).
+template <int W>
+int LastByte(const ByteRow<W>& m) {
+  int last = 7 - std::countl_zero(m[0]) / 8;
+  for (int j = 1; j < W; ++j) {
+    if (m[j] != 0) last = 8 * j + 7 - std::countl_zero(m[j]) / 8;
+  }
+  return last;
+}
+// Every byte `bytes` places up (below 8 W); those past the top go.
+template <int W>
+ByteRow<W> Up(ByteRow<W> m, int bytes) {
+  if constexpr (W == 2) {
+    const bool word = bytes >= 8;  // a whole word first
+    m[1] = word ? m[0] : m[1];
+    m[0] = word ? 0 : m[0];
+    const unsigned s = 8 * static_cast<unsigned>(word ? bytes - 8 : bytes);  // 0 to 56
+    m[1] = m[1] << s | m[0] >> 1 >> (63 - s);
+    m[0] <<= s;
+  } else {
+    m[0] <<= 8 * static_cast<unsigned>(bytes);
+  }
+  return m;
+}
+
+// The bytes of a text of 1 to 8 bytes in the top bytes of a little-endian
+// word (byte k in byte 8 - n + k), the bytes below 0 (neither digit, sign
+// nor point). Fixed-size loads that overlap never read outside the text.
+std::uint64_t LoadShort(const char* p, std::size_t n) {
+  const unsigned lead = 8 * static_cast<unsigned>(8 - n);  // bits, 0 to 56
+  if (n == 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  if (n >= 4) {
+    std::uint32_t first = 0, last = 0;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    return std::uint64_t{first} << lead | std::uint64_t{last} << 32;
+  }
+  const std::uint64_t first = static_cast<unsigned char>(p[0]);
+  const std::uint64_t middle = static_cast<unsigned char>(p[n / 2]);
+  const std::uint64_t last = static_cast<unsigned char>(p[n - 1]);
+  return first << lead | middle << (lead + 8 * (n / 2)) | last << 56;
+}
+
+// The bytes of a text of 1 to 8 W bytes (more than 8 when W is 2) in the
+// top bytes of the row.
+template <int W>
+ByteRow<W> LoadText(const char* p, std::size_t n) {
+  ByteRow<W> bytes{};
+  if constexpr (W == 2) {
+    // The first 8 bytes moved up to meet the 8 that end the text; those
+    // moved past the first word are in the second already.
+    std::memcpy(&bytes[0], p, 8);
+    std::memcpy(&bytes[1], p + n - 8, 8);
+    bytes[0] <<= 8 * (16 - n);
+  } else {
+    bytes[0] = LoadShort(p, n);
+  }
+  return bytes;
+}
+
+// ReadPlainNumber for a text of 1 to 8 W bytes on a little-endian machine,
+// with no branch that depends on where the point and the digits are. The
+// text lies in the top bytes; masks of its digits, its point and its
+// nonzero digits give every position. The mantissa is its digits with the
+// integer part moved up into the point's byte and the decimals past the
+// field's shifted out at the top, combined eight at a time.
+template <int W>
+bool ReadPlainWords(std::string_view t, std::size_t fractionPositions, PlainNumber& r) {
+  const char* const p = t.data();
+  const int n = static_cast<int>(t.size());
+  const int lead = 8 * W - n;  // byte k of the text is byte lead + k
+  const ByteRow<W> bytes = LoadText<W>(p, t.size());
+  const ByteRow<W> beforeText = BytesBefore<W>(lead);
+  const bool minus = p[0] == '-';
+  ByteRow<W> value{}, point{}, nonzero{};
+  std::uint64_t badForm = 0, anyDigit = 0, anyNonzero = 0, twoPoints = 0;
+  int pointWords = 0;
+  for (int j = 0; j < W; ++j) {
+    const std::uint64_t x = bytes[j] ^ kEachByte * '0';
+    const std::uint64_t digit = DigitBytes(x);
+    point[j] = ZeroBytes(bytes[j] ^ kEachByte * '.');
+    value[j] = x & ((digit - (digit >> 7)) | digit);  // 0xFF in each digit's byte
+    nonzero[j] = (value[j] + kLowBits) & kHighBits;
+    const std::uint64_t sign = minus && j == lead / 8 ? std::uint64_t{0x80} << (lead % 8 * 8) : 0;
+    badForm |= (digit | point[j] | sign) ^ (~beforeText[j] & kHighBits);
+    twoPoints |= point[j] & (point[j] - 1);
+    pointWords += point[j] != 0 ? 1 : 0;
+    anyDigit |= digit;
+    anyNonzero |= nonzero[j];
+  }
+  if ((badForm | twoPoints) != 0 || pointWords > 1 || anyDigit == 0 ||
+      (minus && anyNonzero == 0)) {
+    return false;
+  }
+  const int pointByte = FirstByte<W>(point);  // 8 W when there is none
+  const int at = std::min(pointByte - lead, n);  // in the text: the point, or the end
+  const int allDecimals = n - at - pointWords;
+  const int scale = std::min(static_cast<int>(fractionPositions), allDecimals);
+  const ByteRow<W> intPart = BytesBefore<W>(pointWords != 0 ? pointByte : 0);
+  ByteRow<W> whole{}, decimals{};
+  for (int j = 0; j < W; ++j) {
+    whole[j] = value[j] & intPart[j];
+    decimals[j] = value[j] & ~intPart[j];
+  }
+  whole = Up<W>(whole, 1);
+  for (int j = 0; j < W; ++j) decimals[j] |= whole[j];
+  const ByteRow<W> digits = Up<W>(decimals, allDecimals - scale);
+  r.mantissa = W == 2 ? EightDigits(digits[0]) * 100000000 + EightDigits(digits[W - 1])
+                      : EightDigits(digits[0]);
+  r.scale = static_cast<std::size_t>(scale);
+
+  // The cleaned text: up to the last nonzero decimal kept, from the first
+  // nonzero digit but the last integer digit at the latest.
+  const ByteRow<W> upToScale = BytesBefore<W>(lead + at + 1 + scale);
+  ByteRow<W> keptNonzero{};
+  for (int j = 0; j < W; ++j) keptNonzero[j] = nonzero[j] & upToScale[j];
+  const int firstNonzero = FirstByte<W>(nonzero) - lead;
+  const int wholeStart = std::max(minus ? 1 : 0, std::min(firstNonzero, at - 1));
+  r.negative = minus;
+  r.decimals = static_cast<std::size_t>(std::max(LastByte<W>(keptNonzero) - lead - at, 0));
+  r.wholeStart = static_cast<std::size_t>(wholeStart);
+  r.wholeEnd = static_cast<std::size_t>(at);
+  r.wholeIsZero = at - wholeStart == 1 && firstNonzero > wholeStart;
+  return true;
+}
+
+// The one-pass road of CheckTypedNumber for "-", digits, one point on a
+// field of at most 15 digits; false when the text is of another form (an
+// exponent, a signed zero, no number), which the step-by-step road decides.
+// The digits of the fitted and cleaned number are read as an integer; the
+// cleaned text is a span of the typed one.
+bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphericDisplay,
+                      std::string& kept, double& value, TypedVerdict& verdict) {
+  if (!rule.shortDigits) return false;
+  PlainNumber r;
+  // Texts of up to one or two words are read a word at a time.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  const std::size_t n = t.size();
+  const bool read = kLittle && n >= 1 && n <= 8   ? ReadPlainWords<1>(t, rule.fractionPositions, r)
+                    : kLittle && n >= 1 && n <= 16 ? ReadPlainWords<2>(t, rule.fractionPositions, r)
+                                                   : ReadPlainNumber(t, rule.fractionPositions, r);
+  if (!read) return false;
+  if (r.negative && !rule.signedRow) {
     verdict = TypedVerdict::Negative;
     return true;
   }
-  // Trailing zeros of the decimals kept go, and with them a bare point.
-  while (decimals > 0 && p[fracStart + decimals - 1] == '0') {
-    --decimals;
-    mantissa /= 10;
-  }
-  // Fitted to the field: leading zeros of the integer part dropped but the
-  // last one before the point or the end.
-  std::size_t w = intStart;
-  while (w + 1 < intEnd && p[w] == '0') ++w;
-  const std::size_t wholeLength = intEnd - w;
-  if ((negative ? 1 : 0) + wholeLength > rule.integerPositions) {
+  // Fitted to the field: leading zeros of the integer part dropped.
+  const std::size_t wholeLength = r.wholeEnd - r.wholeStart;
+  if ((r.negative ? 1 : 0) + wholeLength > rule.integerPositions) {
     verdict = TypedVerdict::OutsideRange;
     return true;
   }
   // At most 15 digits in all: the integer and a power of ten up to 1e15
   // are exact doubles, so the one division rounds correctly, as TextValue
-  // reads the cleaned text.
+  // reads the cleaned text. Trailing zeros kept in the mantissa change
+  // neither the quotient nor its rounding, and over 1 it is the integer.
   static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  double typed = static_cast<double>(mantissa);
-  if (decimals > 0) typed /= kPow10[decimals];
-  const bool fittedNonzero = mantissa != 0;
-  if (negative && fittedNonzero) typed = -typed;
+  double typed = static_cast<double>(r.mantissa) / kPow10[r.scale];
+  const bool fittedNonzero = r.mantissa != 0;
+  if (r.negative && fittedNonzero) typed = -typed;
   // The fitted text and the cleaned one are the same decimal number, and
   // both reads round it correctly: the gauge test takes the value read.
   EntryVerdict v = EntryVerdict::Accepted;
@@ -277,10 +493,10 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
   } else if (fittedNonzero) {
     // Cleaned: trailing zeros of the decimals and a bare point go, so does
     // a lone leading zero.
-    const bool wholeIsZero = wholeLength == 1 && p[w] == '0';
-    const std::size_t from = wholeIsZero ? fracStart - 1 : w;
-    const std::size_t to = decimals > 0 ? fracStart + decimals : intEnd;
-    if (negative) kept.push_back('-');
+    const char* const p = t.data();
+    const std::size_t from = r.wholeIsZero ? r.wholeEnd : r.wholeStart;
+    const std::size_t to = r.decimals > 0 ? r.wholeEnd + 1 + r.decimals : r.wholeEnd;
+    if (r.negative) kept.push_back('-');
     kept.append(p + from, to - from);
     verdict = TypedVerdict::Accepted;
   } else if (rule.signedRow) {

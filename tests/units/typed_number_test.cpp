@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,9 +23,14 @@ struct Outcome {
   double value;
 };
 
+// The text lies alone in a heap block of its own size, so that the address
+// sanitizer catches a read before or past it.
 Outcome Check(const FieldRule& rule, std::string_view text, double atmosphere, bool shortcut) {
+  const std::unique_ptr<char[]> alone(new char[text.size()]);
+  std::memcpy(alone.get(), text.data(), text.size());
   Outcome o{};
-  o.verdict = CheckTypedNumber(rule, text, atmosphere, o.kept, o.value, shortcut);
+  o.verdict = CheckTypedNumber(rule, std::string_view(alone.get(), text.size()), atmosphere,
+                               o.kept, o.value, shortcut);
   return o;
 }
 
@@ -95,6 +101,31 @@ TEST(CheckTypedNumber, OnePassDecidesAsStepByStep) {
   const std::vector<Line> lines = CatalogueLines();
   for (const Line& line : lines) ExpectRoadsAgree(line, texts);
   EXPECT_GT(lines.size(), 40u);
+}
+
+// Numbers of every length from 1 to 20 bytes, with the point at every
+// place or none, a "-" in front, nowhere or inside, and digits that are
+// mostly zeros, so that leading and trailing zeros, a lone zero and zero
+// values meet every byte of the words the one-pass road reads.
+TEST(CheckTypedNumber, OnePassDecidesAsStepByStepAtEveryLengthAndPlace) {
+  std::mt19937 rng(2026);
+  const std::string digits = "00000123456789";
+  std::vector<std::string> texts;
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t point = 0; point <= length; ++point) {  // length: no point
+      for (int sign = 0; sign < 3; ++sign) {  // none, in front, at a random place
+        for (int k = 0; k < 2; ++k) {
+          std::string t;
+          for (std::size_t c = 0; c < length; ++c) t.push_back(digits[rng() % digits.size()]);
+          if (point < length) t[point] = '.';
+          if (sign == 1) t[0] = '-';
+          if (sign == 2) t[rng() % length] = '-';
+          texts.push_back(t);
+        }
+      }
+    }
+  }
+  for (const Line& line : CatalogueLines()) ExpectRoadsAgree(line, texts);
 }
 
 // The one-pass road tests most values against the line's limit without
