@@ -264,11 +264,11 @@ bool BatchTable::Conclude(const BatchRow& row, Slot& slot) {
   return error.empty();
 }
 
-void BatchTable::Compute(std::span<const BatchRow> rows, bool withDescription) {
+void BatchTable::Compute(std::span<const BatchRow> rows, bool withTexts) {
   std::array<LineResult*, kBlockRows> waiting;
   std::size_t count = 0;
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    slots_[k].line.withDescription = withDescription;
+    slots_[k].line.withTexts = withTexts;
     if (Check(rows[k], slots_[k])) waiting[count++] = &slots_[k].line;
   }
   CalculateLines(names_, settings_, std::span(waiting.data(), count));

@@ -116,9 +116,9 @@ class BatchTable {
   // True when the row waits to be calculated.
   bool Check(const BatchRow& row, Slot& slot);
   // Checks and calculates the rows of a block and fills every row's error
-  // column (ok_ false for a row that failed); the description is kept for
-  // the rows that show it.
-  void Compute(std::span<const BatchRow> rows, bool withDescription);
+  // column (ok_ false for a row that failed); the entries' sheet texts are
+  // made for the rows that show them.
+  void Compute(std::span<const BatchRow> rows, bool withTexts);
   // The error column of a row; true when it is empty.
   bool Conclude(const BatchRow& row, Slot& slot);
   bool WriteCsv(const BatchRow& row, Slot& slot, std::string& out);

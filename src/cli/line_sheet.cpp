@@ -410,7 +410,7 @@ bool CheckLine(const CaseNames& names, const LineSettings& settings, const LineE
   out.sheetValue.fill(0);
   out.entered.fill(0);
 
-  if (entries[1] && out.withDescription) {
+  if (entries[1] && out.withTexts) {
     DescriptionText(*entries[1], out.sheetText[1]);
   } else {
     out.sheetText[1].clear();
@@ -425,7 +425,7 @@ bool CheckLine(const CaseNames& names, const LineSettings& settings, const LineE
     if (typed.empty()) {
       // Temperature and gauge pressures may be left blank: they count as 0.
       if (rule.signedRow) {
-        kept = "0";
+        if (out.withTexts) kept = "0";
         out.sheetValue[i] = EntryToInternal(0, factor);
       } else {
         out.errors.push_back("missing " + name);
@@ -437,7 +437,10 @@ bool CheckLine(const CaseNames& names, const LineSettings& settings, const LineE
     // decimals are cut, as the sheet takes no more keys, a wider integer
     // part is out of range.
     double value = 0;
-    switch (CheckTypedNumber(rule, typed, atmosphere, kept, value)) {
+    const TypedVerdict verdict = out.withTexts
+                                     ? CheckTypedNumber(rule, typed, atmosphere, kept, value)
+                                     : CheckTypedValue(rule, typed, atmosphere, value);
+    switch (verdict) {
       case TypedVerdict::Accepted:
         out.entered[i] = value;
         out.sheetValue[i] = EntryToInternal(value, factor);

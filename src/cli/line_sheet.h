@@ -64,9 +64,9 @@ struct LineResult {
   int unitSystem = kImperial;   // of the texts and values
   bool computed = false;
   std::string pipe;             // "NPS 4 Sch 40" when the diameter is a named pipe's
-  // False where nothing shows the description (a batch's CSV rows): its
-  // sheet text is then left empty.
-  bool withDescription = true;
+  // False where nothing shows the entries' texts (a batch's CSV rows):
+  // sheetText is then left empty.
+  bool withTexts = true;
 };
 
 // Entries by sheet line (nullopt when not given; entry 1 is the description).

@@ -449,7 +449,7 @@ bool ReadPlainWords(std::string_view t, std::size_t fractionPositions, PlainNumb
 // The digits of the fitted and cleaned number are read as an integer; the
 // cleaned text is a span of the typed one.
 bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphericDisplay,
-                      std::string& kept, double& value, TypedVerdict& verdict) {
+                      std::string* kept, double& value, TypedVerdict& verdict) {
   if (!rule.shortDigits) return false;
   PlainNumber r;
   // Texts of up to one or two words are read a word at a time.
@@ -496,12 +496,14 @@ bool CheckPlainNumber(const FieldRule& rule, std::string_view t, double atmosphe
     const char* const p = t.data();
     const std::size_t from = r.wholeIsZero ? r.wholeEnd : r.wholeStart;
     const std::size_t to = r.decimals > 0 ? r.wholeEnd + 1 + r.decimals : r.wholeEnd;
-    if (r.negative) kept.push_back('-');
-    kept.append(p + from, to - from);
+    if (kept) {
+      if (r.negative) kept->push_back('-');
+      kept->append(p + from, to - from);
+    }
     verdict = TypedVerdict::Accepted;
   } else if (rule.signedRow) {
     // A number that is zero as fitted.
-    kept.push_back('0');
+    if (kept) kept->push_back('0');
     verdict = TypedVerdict::Accepted;
   } else {
     verdict = TypedVerdict::Zero;
@@ -556,17 +558,14 @@ FieldRule MakeFieldRule(std::string_view mask, std::string_view imperialMask, do
   return r;
 }
 
-TypedVerdict CheckTypedNumber(const FieldRule& rule, std::string_view typed,
-                              double atmosphericDisplay, std::string& kept, double& value,
-                              bool shortcut) {
-  kept.clear();
-  value = 0;
-  TypedVerdict verdict;
-  if (shortcut && CheckPlainNumber(rule, typed, atmosphericDisplay, kept, value, verdict)) {
-    return verdict;
-  }
-  // Step by step, each rule as the sheet's own: a thread-local scratch
-  // keeps the working texts' storage.
+namespace {
+
+// The step-by-step road, each rule as the sheet's own; out of line, so that
+// the one-pass road saves no registers for it. A thread-local scratch keeps
+// the working texts' storage.
+[[gnu::noinline]] TypedVerdict CheckStepByStep(const FieldRule& rule, std::string_view typed,
+                                               double atmosphericDisplay, std::string& kept,
+                                               double& value) {
   thread_local std::string plain, fitted;
   if (!ToPlainDecimal(typed, plain)) return TypedVerdict::NotANumber;
   if (plain.front() == '-' && !rule.signedRow) return TypedVerdict::Negative;
@@ -577,6 +576,30 @@ TypedVerdict CheckTypedNumber(const FieldRule& rule, std::string_view typed,
   if (v == EntryVerdict::OutsideRange) return TypedVerdict::OutsideRange;
   if (v == EntryVerdict::InvalidInput) return TypedVerdict::InvalidInput;
   return kept.empty() ? TypedVerdict::Zero : TypedVerdict::Accepted;
+}
+
+}  // namespace
+
+TypedVerdict CheckTypedNumber(const FieldRule& rule, std::string_view typed,
+                              double atmosphericDisplay, std::string& kept, double& value,
+                              bool shortcut) {
+  kept.clear();
+  value = 0;
+  TypedVerdict verdict;
+  if (shortcut && CheckPlainNumber(rule, typed, atmosphericDisplay, &kept, value, verdict)) {
+    return verdict;
+  }
+  return CheckStepByStep(rule, typed, atmosphericDisplay, kept, value);
+}
+
+TypedVerdict CheckTypedValue(const FieldRule& rule, std::string_view typed,
+                             double atmosphericDisplay, double& value) {
+  value = 0;
+  TypedVerdict verdict;
+  if (CheckPlainNumber(rule, typed, atmosphericDisplay, nullptr, value, verdict)) return verdict;
+  thread_local std::string kept;
+  kept.clear();
+  return CheckStepByStep(rule, typed, atmosphericDisplay, kept, value);
 }
 
 EntryCheck CheckEntry(std::string_view text, std::string_view imperialMask, double factor,

@@ -75,6 +75,10 @@ enum class TypedVerdict { Accepted, NotANumber, Negative, OutsideRange, InvalidI
 TypedVerdict CheckTypedNumber(const FieldRule& rule, std::string_view typed,
                               double atmosphericDisplay, std::string& kept, double& value,
                               bool shortcut = true);
+// The same verdict and value where the cleaned text is not wanted (it is
+// then not made).
+TypedVerdict CheckTypedValue(const FieldRule& rule, std::string_view typed,
+                             double atmosphericDisplay, double& value);
 
 // The whole test of a numeric field being left. imperialMask is the line's
 // Imperial mask (its all-nines value is the upper limit, in Imperial units);
