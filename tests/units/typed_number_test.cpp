@@ -70,6 +70,10 @@ void ExpectRoadsAgree(const Line& line, const std::vector<std::string>& texts) {
       ASSERT_EQ(fast.kept, slow.kept);
       ASSERT_EQ(std::memcmp(&fast.value, &slow.value, sizeof(double)), 0)
           << fast.value << " " << slow.value;
+      // Without the cleaned text: the same verdict and value.
+      double value = -1;
+      ASSERT_EQ(CheckTypedValue(line.rule, t, atmosphere, value), slow.verdict);
+      ASSERT_EQ(std::memcmp(&value, &slow.value, sizeof(double)), 0);
     }
   }
 }
