@@ -9,9 +9,9 @@
 #include <optional>
 #include <thread>
 
-#include "cli/stream_io.h"
 #include "cli/csv.h"
 #include "cli/pipe_entry.h"
+#include "cli/stream_io.h"
 #include "units/format.h"
 
 namespace hydrel::cli {
@@ -124,8 +124,8 @@ BatchColumns::BatchColumns(const CliCase& c, int unitSystem, std::vector<std::st
     }
     if (line == 0) {
       if (++unknown <= kNamedAtMost) {
-        std::string note = "column '" + header_[k] + "' is not an input of " +
-                           std::string(c.name) + "; passed through unchanged";
+        std::string note = "column '" + header_[k] + "' is not an input of " + std::string(c.name) +
+                           "; passed through unchanged";
         // A list written with semicolons or tabs reads as one column.
         if (header_.size() == 1 && header_[k].find_first_of(";\t") != std::string::npos) {
           note += " (columns are separated by commas)";
@@ -242,7 +242,7 @@ bool BatchTable::Conclude(const BatchRow& row, Slot& slot) {
     if (!error.empty()) error += "; ";
     error += problem;
   };
-  const std::size_t width = width_;
+  const std::size_t width = width_;  // of the header
   if (row.unterminatedQuote) add("a quoted field is not closed");
   if (row.fieldCount != width) {
     add("the row has " + std::to_string(row.fieldCount) + " fields, the header " +
@@ -285,22 +285,30 @@ bool BatchTable::AppendJsonRow(const BatchRow& row, long rowNumber, std::string&
 }
 
 std::size_t BatchTable::AppendCsvRows(std::span<const BatchRow> rows, std::string& out) {
-  Compute(rows, false);
   std::size_t failed = 0;
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (!WriteCsv(rows[k], slots_[k], out)) ++failed;
+  for (std::size_t first = 0; first < rows.size(); first += kBlockRows) {
+    const std::span<const BatchRow> block =
+        rows.subspan(first, std::min(kBlockRows, rows.size() - first));
+    Compute(block, false);
+    for (std::size_t k = 0; k < block.size(); ++k) {
+      if (!WriteCsv(block[k], slots_[k], out)) ++failed;
+    }
   }
   return failed;
 }
 
 std::size_t BatchTable::AppendJsonRows(std::span<const BatchRow> rows, long firstNumber,
                                        std::string& out) {
-  Compute(rows, true);
   std::size_t failed = 0;
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    const long number = firstNumber + static_cast<long>(k);
-    out += number == 1 ? "\n" : ",\n";
-    if (!WriteJson(rows[k], slots_[k], number, out)) ++failed;
+  for (std::size_t first = 0; first < rows.size(); first += kBlockRows) {
+    const std::span<const BatchRow> block =
+        rows.subspan(first, std::min(kBlockRows, rows.size() - first));
+    Compute(block, true);
+    for (std::size_t k = 0; k < block.size(); ++k) {
+      const long number = firstNumber + static_cast<long>(first + k);
+      out += number == 1 ? "\n" : ",\n";
+      if (!WriteJson(block[k], slots_[k], number, out)) ++failed;
+    }
   }
   return failed;
 }
@@ -314,8 +322,8 @@ bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {
       ok && !line.pipe.empty() ? PipeDiameterCell(names_, line) : std::string();
   const int diameterColumn = used.empty() ? -1 : diameterColumn_;
   // The input cells as they came when none needs quotes: the record itself.
-  bool asRead = !row.plainText.empty() && row.fieldCount == width_ &&
-                row.fields.size() == width_ && diameterColumn < 0;
+  bool asRead = !row.plainText.empty() && row.fieldCount == width_ && row.fields.size() == width_ &&
+                diameterColumn < 0;
   for (std::size_t k = 0; asRead && k < row.fields.size(); ++k) {
     const std::string_view f = row.fields[k];
     asRead = f.empty() || (f.front() != ' ' && f.back() != ' ');
@@ -406,8 +414,8 @@ bool BatchTable::WriteJson(const BatchRow& row, Slot& slot, long rowNumber, std:
     out += ",\"fields\":{";
     for (std::size_t k = 0; k < row.fields.size(); ++k) {
       if (k > 0) out.push_back(',');
-      AppendJsonString(out, k < width_ ? std::string_view(columns_.header()[k])
-                                                : std::string_view("extra"));
+      AppendJsonString(
+          out, k < width_ ? std::string_view(columns_.header()[k]) : std::string_view("extra"));
       out.push_back(':');
       AppendJsonString(out, row.fields[k]);
     }
@@ -479,8 +487,8 @@ struct alignas(64) RangeWorker {
       CsvRecordInfo info;
       std::size_t n = 0;
       while (records.Next(fields[n], info, keep)) {
-        rows[n] = BatchRow{fields[n], info.count, info.unterminatedQuote, info.tooLong,
-                           info.plainText};
+        rows[n] =
+            BatchRow{fields[n], info.count, info.unterminatedQuote, info.tooLong, info.plainText};
         if (++n == rows.size()) {
           block(n);
           n = 0;
@@ -612,7 +620,8 @@ int RunBatch(const CliCase& c, const LineSettings& settings, BatchFormat format,
       threads > 0 ? threads : static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
   std::vector<RangeWorker> tables;
   tables.reserve(static_cast<std::size_t>(workers));
-  for (int w = 0; w < workers; ++w) tables.push_back(RangeWorker{BatchTable(columns, settings), {}, {}, {}});
+  for (int w = 0; w < workers; ++w)
+    tables.push_back(RangeWorker{BatchTable(columns, settings), {}, {}, {}});
 
   {
     std::string head;

@@ -97,7 +97,7 @@ class BatchTable {
   /// rows from 1 (the JSON rows carry it).
   bool AppendCsvRow(const BatchRow& row, std::string& out);
   bool AppendJsonRow(const BatchRow& row, long rowNumber, std::string& out);
-  /// Up to kBlockRows rows computed together, their output rows appended in
+  /// Rows computed kBlockRows at a time, their output rows appended in
   /// order, as one call per row would; returns how many failed. JSON rows
   /// are numbered from firstNumber and each is preceded by its separator
   /// ("\n" before row 1, ",\n" before the others).

@@ -334,3 +334,36 @@ TEST(ColumnHeadings, LabelsAndUnitsOfTheChosenSystem) {
 
 }  // namespace
 }  // namespace hydrel::cli
+
+namespace hydrel::cli {
+namespace {
+
+// Rows given to the table many at a time (more than one block, failing rows
+// among them) come out as one row at a time makes them.
+TEST(BatchBlocks, ManyRowsAtOnceAsOneByOne) {
+  const LineSettings settings = DefaultSettings(kImperial);
+  const BatchColumns columns(*FindCliCase("liquid"), kImperial,
+                             {"line-description", "volume-flow-rate", "pipe-diameter",
+                              "specific-gravity", "liquid-viscosity"});
+  std::vector<std::vector<std::string>> texts;
+  for (int i = 0; i < 40; ++i) {
+    texts.push_back({"L-" + std::to_string(i), std::to_string(10 + 37 * i) + ".5",
+                     i % 7 == 3 ? "0" : "4.026", "0.9" + std::to_string(i % 10),
+                     i % 11 == 5 ? "x" : "1.2"});
+  }
+  std::vector<std::vector<std::string_view>> views;
+  for (const auto& t : texts) views.emplace_back(t.begin(), t.end());
+  std::vector<BatchRow> rows;
+  for (const auto& v : views) rows.push_back({v, v.size(), false, false, {}});
+
+  BatchTable single(columns, settings), many(columns, settings);
+  std::string one, all;
+  std::size_t failed = 0;
+  for (const BatchRow& row : rows) failed += single.AppendCsvRow(row, one) ? 0 : 1;
+  EXPECT_EQ(many.AppendCsvRows(rows, all), failed);
+  EXPECT_GT(failed, 0u);
+  EXPECT_EQ(all, one);
+}
+
+}  // namespace
+}  // namespace hydrel::cli
