@@ -242,7 +242,7 @@ bool BatchTable::Conclude(const BatchRow& row, Slot& slot) {
     if (!error.empty()) error += "; ";
     error += problem;
   };
-  const std::size_t width = width_;  // of the header
+  const std::size_t width = width_;  // columns in the header
   if (row.unterminatedQuote) add("a quoted field is not closed");
   if (row.fieldCount != width) {
     add("the row has " + std::to_string(row.fieldCount) + " fields, the header " +
@@ -284,33 +284,34 @@ bool BatchTable::AppendJsonRow(const BatchRow& row, long rowNumber, std::string&
   return WriteJson(row, slots_[0], rowNumber, out);
 }
 
-std::size_t BatchTable::AppendCsvRows(std::span<const BatchRow> rows, std::string& out) {
+template <typename Write>
+std::size_t BatchTable::ComputeAndWrite(std::span<const BatchRow> rows, bool withTexts,
+                                        Write write) {
   std::size_t failed = 0;
   for (std::size_t first = 0; first < rows.size(); first += kBlockRows) {
     const std::span<const BatchRow> block =
         rows.subspan(first, std::min(kBlockRows, rows.size() - first));
-    Compute(block, false);
+    Compute(block, withTexts);
     for (std::size_t k = 0; k < block.size(); ++k) {
-      if (!WriteCsv(block[k], slots_[k], out)) ++failed;
+      if (!write(block[k], slots_[k], first + k)) ++failed;
     }
   }
   return failed;
 }
 
+std::size_t BatchTable::AppendCsvRows(std::span<const BatchRow> rows, std::string& out) {
+  return ComputeAndWrite(rows, false, [&](const BatchRow& row, Slot& slot, std::size_t) {
+    return WriteCsv(row, slot, out);
+  });
+}
+
 std::size_t BatchTable::AppendJsonRows(std::span<const BatchRow> rows, long firstNumber,
                                        std::string& out) {
-  std::size_t failed = 0;
-  for (std::size_t first = 0; first < rows.size(); first += kBlockRows) {
-    const std::span<const BatchRow> block =
-        rows.subspan(first, std::min(kBlockRows, rows.size() - first));
-    Compute(block, true);
-    for (std::size_t k = 0; k < block.size(); ++k) {
-      const long number = firstNumber + static_cast<long>(first + k);
-      out += number == 1 ? "\n" : ",\n";
-      if (!WriteJson(block[k], slots_[k], number, out)) ++failed;
-    }
-  }
-  return failed;
+  return ComputeAndWrite(rows, true, [&](const BatchRow& row, Slot& slot, std::size_t k) {
+    const long number = firstNumber + static_cast<long>(k);
+    out += number == 1 ? "\n" : ",\n";
+    return WriteJson(row, slot, number, out);
+  });
 }
 
 bool BatchTable::WriteCsv(const BatchRow& row, Slot& slot, std::string& out) {

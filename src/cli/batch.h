@@ -119,6 +119,10 @@ class BatchTable {
   // column (ok_ false for a row that failed); the entries' sheet texts are
   // made for the rows that show them.
   void Compute(std::span<const BatchRow> rows, bool withTexts);
+  // Computes rows a block at a time and writes each with write(row, slot,
+  // its index in rows); returns how many failed.
+  template <typename Write>
+  std::size_t ComputeAndWrite(std::span<const BatchRow> rows, bool withTexts, Write write);
   // The error column of a row; true when it is empty.
   bool Conclude(const BatchRow& row, Slot& slot);
   bool WriteCsv(const BatchRow& row, Slot& slot, std::string& out);

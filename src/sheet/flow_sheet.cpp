@@ -72,11 +72,6 @@ IsothermalInput IsothermalFrom(const Values& v) {
   return in;
 }
 
-// A value laid into its mask, leading blanks removed, appended to text.
-void Append(std::string& text, double value, std::string_view mask) {
-  AppendFormattedValue(text, value, mask, true);
-}
-
 }  // namespace
 
 std::string_view RegimeText(FlowRegime regime) {
@@ -96,11 +91,16 @@ std::string ChokedAdviceLine() {
   return line;
 }
 
-void PublishResult(double internalValue, double factor, std::string_view mask, double& value,
+void PublishResult(double internalValue, double factor, const ValueMask& mask, double& value,
                    std::string& text) {
   value = InternalToDisplay(internalValue, factor);
   text.clear();
-  Append(text, value, mask);
+  AppendFormattedValue(text, value, mask, true);
+}
+
+void PublishResult(double internalValue, double factor, std::string_view mask, double& value,
+                   std::string& text) {
+  PublishResult(internalValue, factor, ValueMask(mask), value, text);
 }
 
 namespace {
@@ -230,10 +230,8 @@ void PublishSheet(FlowCaseId id, const SheetParts& parts, ResultBits failedLoops
   ResultBits flagged = parts.flagged | failedLoops;
   for (int t = 1; t <= n; ++t) {
     const int q = layout.resultQuantity[t];
-    out.ResultValue[t] = InternalToDisplay(parts.internal[t], catalogue.Factor[unitSystem][q]);
-    out.ResultText[t].clear();
-    AppendFormattedValue(out.ResultText[t], out.ResultValue[t], catalogue.MaskRead[unitSystem][q],
-                         true);
+    PublishResult(parts.internal[t], catalogue.Factor[unitSystem][q],
+                  catalogue.MaskRead[unitSystem][q], out.ResultValue[t], out.ResultText[t]);
     if (!std::isfinite(parts.internal[t])) flagged |= Bit(t);
   }
 

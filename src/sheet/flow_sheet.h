@@ -13,6 +13,7 @@
 #include "calc/flow_case_id.h"
 #include "calc/flow_cases.h"
 #include "units/catalogue.h"
+#include "units/format.h"
 
 namespace hydrel {
 
@@ -86,6 +87,9 @@ std::array<bool, kFlowMaxResults + 1> FailedLoopResults(const FlowCaseDetails& d
 // factor, and text = that value laid into mask, leading blanks removed. The
 // text's storage is reused.
 void PublishResult(double internalValue, double factor, std::string_view mask, double& value,
+                   std::string& text);
+// The same with the mask read once.
+void PublishResult(double internalValue, double factor, const ValueMask& mask, double& value,
                    std::string& text);
 
 // Calculates a complete sheet. sheetValue holds the Imperial input values by
